@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace lrf {
+
+// Base of every error the program reports to the user: the text is shown as it stands
+// (for database errors it is the engine's own message, which the error translator reads).
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const noexcept { return message_; }
+
+private:
+    QString message_;
+};
+
+}  // namespace lrf

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "common/Error.h"
+
+namespace lrf::db {
+
+// An error the database engine reported; the text is Firebird's own (for example
+// `violation of FOREIGN KEY constraint "FK_X" on table "Y"`), which the database error
+// messages read for their keywords.
+class DbError : public Error {
+public:
+    using Error::Error;
+};
+
+// The configured client library could not be loaded.
+class ClientLibraryMissing : public DbError {
+public:
+    using DbError::DbError;
+};
+
+enum class ColumnType { Integer, BigInt, Double, Numeric, Text, Date, Time, Timestamp, Blob, TextBlob, Boolean };
+
+// A result column. Text widths are in characters; numerics keep their scale but are read as
+// double, as the original's client datasets did.
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int width = 0;
+    int scale = 0;
+    bool nullable = true;
+};
+
+// A fetched value: qint32/qint64 for integers, double for floating point and numerics,
+// QString for text, QDate/QTime/QDateTime, QByteArray for binary blobs (QString for text
+// blobs), bool; a null is an invalid QVariant.
+using Row = QList<QVariant>;
+
+// A whole fetched result.
+struct Result {
+    QList<Column> columns;
+    QList<Row> rows;
+
+    // Index of a column by name without regard to case; -1 when absent.
+    int columnIndex(const QString& name) const;
+};
+
+// Time spent and statements sent, for `lrf generate --stats`.
+struct Statistics {
+    int statements = 0;
+    qint64 nanoseconds = 0;
+};
+
+class ClientLibrary;
+
+// Everything needed to attach. A local path opens through the embedded engine; "server:path"
+// goes through the network.
+struct ConnectionSettings {
+    QString database;
+    QString user;
+    QString password;
+    QString role;
+    int dialect = 3;
+};
+
+// One attachment. Read-committed transactions that wait on locks; no connection character
+// set: text crosses this boundary as Windows-1252 bytes both ways. Outside an explicit
+// transaction every statement runs in a transaction of its own that commits at once.
+class Connection {
+public:
+    // Loads (once per process and name) the client library by file name or path.
+    // Throws ClientLibraryMissing when it cannot be loaded.
+    explicit Connection(const QString& clientLibrary);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+
+    // Creates a new database file and leaves this connection attached to it.
+    void createDatabase(const ConnectionSettings& settings);
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Runs a SELECT (or a selectable procedure) and fetches every row. Parameters bind to
+    // "?" markers in order.
+    Result query(const QString& sql, const QVariantList& parameters = {});
+    // Runs a statement without a result set; returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& parameters = {});
+    // Runs a script of statements separated by ";" (or the terminator set by SET TERM),
+    // committing at the end; comments and blank statements are skipped.
+    void executeScript(const QString& script);
+
+    const Statistics& statistics() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lrf::db
