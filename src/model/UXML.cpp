@@ -1,0 +1,21 @@
+#include "model/UXML.h"
+
+#include "common/Error.h"
+
+namespace lrf {
+
+int TXMLPeriodicidadeType::properties() const {
+    const QString text = attribute(QStringLiteral("properties"));
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    return number;
+}
+
+void TXMLSistemaType::setSchemaLocation(const QString& xsiNamespace, const QString& courtNamespace) {
+    setAttributeNS(xsiNamespace, QStringLiteral("xsi:schemaLocation"),
+                   courtNamespace + QStringLiteral(" \tfile:/xmlimports/lrfcapturaSchema.xsd"));
+}
+
+}  // namespace lrf
