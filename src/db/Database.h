@@ -31,14 +31,15 @@ enum class ColumnType { Integer, BigInt, Double, Numeric, Text, Date, Time, Time
 struct Column {
     QString name;
     ColumnType type = ColumnType::Text;
-    int width = 0;
-    int scale = 0;
+    int width = 0;  // text only: the declared length in bytes, one byte per character
+    int scale = 0;  // numerics only: digits after the decimal point
     bool nullable = true;
 };
 
 // A fetched value: qint32/qint64 for integers, double for floating point and numerics,
-// QString for text, QDate/QTime/QDateTime, QByteArray for binary blobs (QString for text
-// blobs), bool; a null is an invalid QVariant.
+// QString for text (CHAR keeps its trailing blanks), QDate/QTime/QDateTime, QByteArray for
+// binary blobs (QString for text blobs), bool; a null is an invalid QVariant. A timestamp holds
+// the stored wall-clock value in a UTC QDateTime, so that no daylight-saving gap can move it.
 using Row = QList<QVariant>;
 
 // A whole fetched result.
@@ -87,20 +88,28 @@ public:
     // Creates a new database file and leaves this connection attached to it.
     void createDatabase(const ConnectionSettings& settings);
 
+    // Starting while a transaction is active and committing without one throw DbError; a
+    // rollback without one does nothing. Closing rolls back an open transaction.
     void startTransaction();
     void commit();
     void rollback();
     bool inTransaction() const;
 
-    // Runs a SELECT (or a selectable procedure) and fetches every row. Parameters bind to
-    // "?" markers in order.
+    // Runs a SELECT (or a selectable procedure) and fetches every row; EXECUTE PROCEDURE
+    // gives its single row. Parameters bind to "?" markers in order: integers, double, QString,
+    // QDate, QTime, QDateTime, QByteArray, bool; an invalid QVariant is NULL.
     Result query(const QString& sql, const QVariantList& parameters = {});
     // Runs a statement without a result set; returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& parameters = {});
     // Runs a script of statements separated by ";" (or the terminator set by SET TERM),
-    // committing at the end; comments and blank statements are skipped.
+    // committing at the end; comments and blank statements are skipped. Each definition (DDL)
+    // is committed before the next statement; COMMIT and ROLLBACK act on the script's work.
+    // Inside an explicit transaction the script joins it (definitions commit-retaining). A
+    // failure names the failing statement; a script in transactions of its own rolls back
+    // its work since the last commit.
     void executeScript(const QString& script);
 
+    // Statements sent by query(), execute() and scripts, and the time spent in the database.
     const Statistics& statistics() const;
 
 private:

@@ -1,0 +1,62 @@
+#include "db/ClientLibrary.h"
+
+#include <dlfcn.h>
+
+#include <QFile>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "db/Database.h"
+
+namespace lrf::db {
+
+namespace {
+
+using MasterEntry = Firebird::IMaster* (*)();
+
+[[noreturn]] void throwMissing(const QString& name, const char* reason) {
+    throw ClientLibraryMissing(QStringLiteral("Cannot load the Firebird client library \"%1\": %2")
+                                   .arg(name, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
+}
+
+}  // namespace
+
+ClientLibrary::ClientLibrary(QString name, Firebird::IMaster* master)
+    : name_(std::move(name)), master_(master), util_(master->getUtilInterface()) {}
+
+ClientLibrary& ClientLibrary::load(const QString& name) {
+    static std::mutex mutex;
+    // Never destroyed nor unloaded: connections may still be closing while the process ends.
+    static auto* loaded = new std::map<QString, std::unique_ptr<ClientLibrary>>;
+
+    const std::lock_guard lock(mutex);
+    if (const auto found = loaded->find(name); found != loaded->end())
+        return *found->second;
+
+    // An empty name would make dlopen hand back the program itself.
+    if (name.trimmed().isEmpty())
+        throwMissing(name, "no library name given");
+    dlerror();
+    void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throwMissing(name, dlerror());
+    void* symbol = dlsym(handle, "fb_get_master_interface");
+    if (!symbol) {
+        const QString reason = QString::fromLocal8Bit(dlerror());
+        dlclose(handle);
+        throwMissing(name, reason.toLocal8Bit().constData());
+    }
+    const auto entry = reinterpret_cast<MasterEntry>(symbol);
+    Firebird::IMaster* master = entry();
+    if (!master) {
+        dlclose(handle);
+        throwMissing(name, "fb_get_master_interface returned no interface");
+    }
+    auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master));
+    ClientLibrary& result = *library;
+    loaded->emplace(name, std::move(library));
+    return result;
+}
+
+}  // namespace lrf::db
