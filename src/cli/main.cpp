@@ -1,8 +1,8 @@
 #include <QCoreApplication>
-#include <QTextStream>
+
+#include "cli/Commands.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "uso: lrf generate|sample ...\n";
-    return 2;
+    return lrf::cli::runCommand(QCoreApplication::arguments().mid(1));
 }

@@ -1,0 +1,391 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+#include "BuildInfo.h"
+#include "app/Artwork.h"
+#include "app/MarqueeLabel.h"
+#include "app/Navigation.h"
+#include "app/WaitWindow.h"
+#include "common/Error.h"
+
+namespace lrf {
+
+namespace {
+
+constexpr int kHeaderHeight = 64;
+constexpr int kNavigationWidth = 210;
+
+// The suite's main program, whose date tells the user how current the installation is.
+QString findSuiteProgram(const QString& directory) {
+    const QDir dir(directory);
+    const QString name = QStringLiteral("KARVO2009.EXE");
+    if (dir.exists(name))
+        return dir.filePath(name);
+    // Files copied from Windows may carry the name in another case.
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+QIcon buttonIcon(const QString& name, const QString& group) {
+    NavigationPictogram pictogram = NavigationPictogram::Pencil;
+    QColor tile(0xc0, 0x7a, 0x1c);
+    if (group == navigationGroups().at(0)) {
+        tile = QColor(0x1f, 0x4e, 0x8c);
+        pictogram = name == QLatin1String("btnmodulo")  ? NavigationPictogram::Globe
+                    : name == QLatin1String("Btndados") ? NavigationPictogram::Table
+                                                        : NavigationPictogram::Document;
+    } else if (group == navigationGroups().at(1)) {
+        tile = QColor(0x2e, 0x7d, 0x4f);
+        pictogram = NavigationPictogram::Checklist;
+    }
+    return navigationIcon(pictogram, tile);
+}
+
+QLabel* statusPane(const QString& objectName, QWidget* parent) {
+    auto* pane = new QLabel(parent);
+    pane->setObjectName(objectName);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setContentsMargins(6, 0, 6, 0);
+    return pane;
+}
+
+// Freezes painting of a window while its child windows are swapped, and always thaws it.
+class PaintingFrozen {
+public:
+    explicit PaintingFrozen(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+    ~PaintingFrozen() { widget_->setUpdatesEnabled(true); }
+    PaintingFrozen(const PaintingFrozen&) = delete;
+    PaintingFrozen& operator=(const PaintingFrozen&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
+}  // namespace
+
+QLocale workstationLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+QString shortDateFormat() {
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+QString longTimeFormat() {
+    // Qt's long format adds the time zone, which the workstation's long time does not show.
+    QString format = workstationLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return format.trimmed();
+}
+
+QString mainWindowCaption(const QString& programDirectory, const QString& version) {
+    const QString program = findSuiteProgram(programDirectory);
+    if (program.isEmpty())
+        return QStringLiteral("FrmPrincipalXMLRV");
+    const QDateTime modified = QFileInfo(program).lastModified();
+    QString stamp = modified.date().toString(shortDateFormat());
+    const QTime time = modified.time();
+    // A date without a time of day is written as the date alone.
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
+        stamp += QLatin1Char(' ') + workstationLocale().toString(time, longTimeFormat());
+    return QStringLiteral("VORN 8.0 - MÓDULO TCE/RV - Atualizado dia ") + stamp +
+           QStringLiteral(" - Versão: ") + version;
+}
+
+TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, ChildWindowRegistry children,
+                                       MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), messages_(messages), children_(std::move(children)), options_(std::move(options)) {
+    setObjectName(QStringLiteral("TFrmPrincipalXMLRV"));
+    if (options_.programDirectory.isEmpty())
+        options_.programDirectory = QCoreApplication::applicationDirPath();
+    const QString version = QString::fromLatin1(build::kVersion);
+    setWindowTitle(mainWindowCaption(options_.programDirectory, version));
+    setWindowIcon(QIcon(headerEmblem(64)));  // the child windows show it too
+    resize(1024, 700);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createHeader());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(createNavigationBar());
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(0x8a, 0x9b, 0xb0));
+    body->addWidget(mdiArea_, 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+
+    createStatusBar();
+    versionPane_->setText(QStringLiteral("Vrs: ") + version);
+}
+
+TFrmPrincipalXMLRV::~TFrmPrincipalXMLRV() {
+    // The child goes first, while the frame it may still talk to is whole.
+    delete child_.data();
+}
+
+QWidget* TFrmPrincipalXMLRV::createHeader() {
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("header"));
+    header->setFixedHeight(kHeaderHeight);
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, QColor(0xf2, 0xf5, 0xfa));
+    header->setPalette(palette);
+    header->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(10, 4, 8, 4);
+    layout->setSpacing(10);
+    auto* emblem = new QLabel(header);
+    emblem->setObjectName(QStringLiteral("headerEmblem"));
+    emblem->setPixmap(headerEmblem(kHeaderHeight - 10));
+    auto* banner = new QLabel(header);
+    banner->setObjectName(QStringLiteral("headerBanner"));
+    banner->setPixmap(headerBanner(QSize(380, kHeaderHeight - 12)));
+    layout->addWidget(emblem);
+    layout->addWidget(banner);
+    layout->addStretch(1);
+
+    auto* exitButton = new QToolButton(header);
+    exitButton->setObjectName(QStringLiteral("btnsair"));
+    exitButton->setText(QStringLiteral("Sair"));
+    exitButton->setToolTip(QStringLiteral("Fechar a janela aberta ou finalizar o módulo"));
+    exitButton->setIcon(exitDoorIcon());
+    exitButton->setIconSize(QSize(28, 28));
+    exitButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    exitButton->setAutoRaise(true);
+    auto* powerButton = new QToolButton(header);
+    powerButton->setObjectName(QStringLiteral("SpeedButton1"));
+    powerButton->setToolTip(QStringLiteral("Fechar a janela aberta ou finalizar o módulo"));
+    powerButton->setIcon(powerIcon());
+    powerButton->setIconSize(QSize(32, 32));
+    powerButton->setAutoRaise(true);
+    connect(exitButton, &QToolButton::clicked, this, &TFrmPrincipalXMLRV::exitClicked);
+    connect(powerButton, &QToolButton::clicked, this, &TFrmPrincipalXMLRV::exitClicked);
+    layout->addWidget(exitButton);
+    layout->addWidget(powerButton);
+    return header;
+}
+
+QWidget* TFrmPrincipalXMLRV::createNavigationBar() {
+    // An accordion: QToolBox keeps exactly one group open.
+    navigationBar_ = new QToolBox(this);
+    navigationBar_->setObjectName(QStringLiteral("navigationBar"));
+    navigationBar_->setFixedWidth(kNavigationWidth);
+    navigationBar_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    navigationBar_->setStyleSheet(
+        QStringLiteral("QToolBox::tab { background: #dfe6f0; border: 1px solid #b8c4d6; border-radius: 3px;"
+                       " font-weight: bold; color: #122f58; padding-left: 6px; min-height: 24px; }"
+                       "QToolBox::tab:selected { background: #1f4e8c; border-color: #122f58; color: white; }"
+                       "QToolButton { padding: 3px 4px; text-align: left; }"));
+    for (const QString& group : navigationGroups()) {
+        auto* page = new QWidget(navigationBar_);
+        page->setObjectName(QStringLiteral("group") + QString(group).remove(QLatin1Char(' ')));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(6, 6, 6, 6);
+        pageLayout->setSpacing(4);
+        for (const NavigationButton& entry : navigationButtons()) {
+            if (entry.group != group)
+                continue;
+            auto* button = new QToolButton(page);
+            button->setObjectName(entry.name);
+            button->setText(entry.caption);
+            button->setIcon(buttonIcon(entry.name, group));
+            button->setIconSize(QSize(24, 24));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            button->setMinimumHeight(32);
+            button->setAutoRaise(true);
+            const QString name = entry.name;
+            connect(button, &QToolButton::clicked, this, [this, name] { navigationClicked(name); });
+            pageLayout->addWidget(button);
+        }
+        pageLayout->addStretch(1);
+        navigationBar_->addItem(page, group);
+    }
+    navigationBar_->setCurrentIndex(0);
+    return navigationBar_;
+}
+
+void TFrmPrincipalXMLRV::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(false);
+    marquee_ = new MarqueeLabel(QStringLiteral("Tribunal de Contas do Estado do Alto Veraval"), bar);
+    marquee_->setObjectName(QStringLiteral("marquee"));
+    datePane_ = statusPane(QStringLiteral("datePane"), bar);
+    clockPane_ = statusPane(QStringLiteral("clockPane"), bar);
+    exercisePane_ = statusPane(QStringLiteral("Exerc"), bar);
+    supplierPane_ = statusPane(QStringLiteral("supplierPane"), bar);
+    versionPane_ = statusPane(QStringLiteral("Vrs"), bar);
+    supplierPane_->setText(QString::fromUtf8(kSupplierName));
+    clockPane_->setMinimumWidth(clockPane_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+    exercisePane_->setMinimumWidth(
+        exercisePane_->fontMetrics().horizontalAdvance(QStringLiteral("Ex: 0000")) + 16);
+    bar->addPermanentWidget(marquee_, 1);
+    bar->addPermanentWidget(datePane_);
+    bar->addPermanentWidget(clockPane_);
+    bar->addPermanentWidget(exercisePane_);
+    bar->addPermanentWidget(supplierPane_);
+    bar->addPermanentWidget(versionPane_);
+    updateClock();
+    clockTimer_.setInterval(1000);
+    connect(&clockTimer_, &QTimer::timeout, this, &TFrmPrincipalXMLRV::updateClock);
+    clockTimer_.start();
+}
+
+void TFrmPrincipalXMLRV::updateClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    datePane_->setText(workstationLocale().toString(now.date(), QLocale::LongFormat));
+    clockPane_->setText(now.time().toString(QStringLiteral("h:mm:ss")));
+}
+
+QToolButton* TFrmPrincipalXMLRV::navigationButton(const QString& name) const {
+    return navigationBar_->findChild<QToolButton*>(name);
+}
+
+QList<QToolButton*> TFrmPrincipalXMLRV::allNavigationButtons() const {
+    QList<QToolButton*> buttons;
+    for (const NavigationButton& entry : navigationButtons())
+        buttons.append(navigationButton(entry.name));
+    return buttons;
+}
+
+void TFrmPrincipalXMLRV::navigationClicked(const QString& buttonName) {
+    if (buttonName == QLatin1String(kCaptureModuleButton))
+        openCaptureModule();
+    else
+        openChildWindow(buttonName);
+}
+
+QWidget* TFrmPrincipalXMLRV::childWindow() const {
+    return child_ ? child_->widget() : nullptr;
+}
+
+bool TFrmPrincipalXMLRV::closeChildWindow() {
+    QMdiSubWindow* child = child_.data();
+    if (!child)
+        return true;
+    // A child may refuse (the generator while a run is in progress): it then stays as it is.
+    if (child->isVisible() && !child->close())
+        return false;
+    if (QWidget* widget = child->widget())
+        disconnect(widget, &QObject::destroyed, child, nullptr);
+    delete child;
+    return true;
+}
+
+QWidget* TFrmPrincipalXMLRV::openChildWindow(const QString& buttonName) {
+    const ChildWindowFactory factory = children_.factory(buttonName);
+    if (!factory)
+        return nullptr;
+    QString failure;
+    QWidget* opened = nullptr;
+    {
+        const std::unique_ptr<WaitWindow> wait = std::make_unique<WaitWindow>(this);
+        wait->showNow();
+        try {
+            if (!closeChildWindow())
+                return nullptr;
+            const PaintingFrozen frozen(this);
+            std::unique_ptr<QWidget> widget(factory(*this));
+            if (widget) {
+                // Closing the window from inside (its own close button) destroys it as well.
+                widget->setAttribute(Qt::WA_DeleteOnClose);
+                QMdiSubWindow* sub = mdiArea_->addSubWindow(widget.get());
+                sub->setAttribute(Qt::WA_DeleteOnClose);
+                connect(widget.get(), &QObject::destroyed, sub, &QObject::deleteLater);
+                opened = widget.release();
+                child_ = sub;
+                sub->showMaximized();
+            }
+        } catch (const Error& e) {
+            failure = e.message();
+        } catch (const std::exception& e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!failure.isEmpty())
+        reportError(failure);
+    return opened;
+}
+
+void TFrmPrincipalXMLRV::reportError(const QString& text) {
+    // As the application's default error report: the program's title as caption.
+    messages_.inform(QGuiApplication::applicationDisplayName(), text, MessageIcon::Error);
+}
+
+void TFrmPrincipalXMLRV::exitClicked() {
+    if (const QMdiSubWindow* child = child_.data(); child && child->isVisible()) {
+        closeChildWindow();
+        return;
+    }
+    if (messages_.askYesNo(QStringLiteral("Atenção"),
+                           QStringLiteral("Deseja Finalizar o Módulo Gerador XML?")))
+        close();
+}
+
+QUrl TFrmPrincipalXMLRV::captureModuleUrl() const {
+    return QUrl(QStringLiteral("http://") + options_.captureHost + QStringLiteral(":8080/lrfcaptura"));
+}
+
+void TFrmPrincipalXMLRV::openCaptureModule() {
+    QDesktopServices::openUrl(captureModuleUrl());
+}
+
+void TFrmPrincipalXMLRV::setExercise(const QString& exercise) {
+    exercisePane_->setText(QStringLiteral("Ex: ") + exercise);
+}
+
+bool TFrmPrincipalXMLRV::takeCancelRequest() {
+    const bool requested = cancelRequested_;
+    cancelRequested_ = false;
+    return requested;
+}
+
+void TFrmPrincipalXMLRV::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // Queued, so that the window is on the screen before start-up works and asks.
+    QTimer::singleShot(0, this, &TFrmPrincipalXMLRV::firstShown);
+}
+
+void TFrmPrincipalXMLRV::closeEvent(QCloseEvent* event) {
+    // The program does not end under a child that refuses to close (a run in progress).
+    if (!closeChildWindow()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace lrf

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/ChildWindowRegistry.h"
+#include "common/Messages.h"
+
+class QLabel;
+class QMdiArea;
+class QToolBox;
+class QToolButton;
+
+namespace lrf {
+
+class MarqueeLabel;
+
+struct MainWindowOptions {
+    // Where the suite's "KARVO2009.EXE" is looked for; empty: the running program's directory.
+    QString programDirectory;
+    // The court's web server that hosts the capture page.
+    QString captureHost = QStringLiteral("www.tce.rv.gov.br");
+};
+
+// The program's frame: header, navigation bar, the MDI area with at most one maximised child
+// window, and the status bar. It also owns the cancel flag of a generation run.
+class TFrmPrincipalXMLRV : public QMainWindow {
+    Q_OBJECT
+public:
+    TFrmPrincipalXMLRV(MessageSink& messages, ChildWindowRegistry children, MainWindowOptions options = {},
+                       QWidget* parent = nullptr);
+    ~TFrmPrincipalXMLRV() override;
+
+    // Navigation bar: the fourteen buttons by name (the generator disables them around a run).
+    QToolButton* navigationButton(const QString& name) const;
+    QList<QToolButton*> allNavigationButtons() const;
+    QToolBox* navigationBar() const { return navigationBar_; }
+
+    // What a navigation button does: shows the wait window, closes and destroys the current child,
+    // opens the button's window maximised and destroys the wait window. Returns the new window,
+    // or nullptr when the current child refused to close or the window could not be created
+    // (that error is reported through the message sink).
+    QWidget* openChildWindow(const QString& buttonName);
+    // The window inside the current child, if any.
+    QWidget* childWindow() const;
+    QMdiSubWindow* childSubWindow() const { return child_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    // Closes and destroys the current child; false when it refused to close (a run in progress).
+    bool closeChildWindow();
+
+    // What both exit buttons do: close the visible child, or else ask whether to end the program.
+    void exitClicked();
+
+    // "Módulo Captura": the court's capture page in the default browser.
+    QUrl captureModuleUrl() const;
+    void setCaptureHost(const QString& host) { options_.captureHost = host; }
+    void openCaptureModule();
+
+    // The exercise pane shows "Ex: " + the exercise of the client record.
+    void setExercise(const QString& exercise);
+
+    // Cancel flag of a generation run: set when the user confirms a cancel, read and cleared by
+    // the run's cancel checks.
+    void requestCancel() { cancelRequested_ = true; }
+    bool takeCancelRequest();
+    void clearCancelRequest() { cancelRequested_ = false; }
+    bool isCancelRequested() const { return cancelRequested_; }
+
+    MessageSink& messages() const { return messages_; }
+
+signals:
+    // Once, right after the window first appears: start-up opens the databases from here.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* createHeader();
+    QWidget* createNavigationBar();
+    void createStatusBar();
+    void updateClock();
+    void navigationClicked(const QString& buttonName);
+    void reportError(const QString& text);
+
+    MessageSink& messages_;
+    ChildWindowRegistry children_;
+    MainWindowOptions options_;
+    bool cancelRequested_ = false;
+    bool shownOnce_ = false;
+
+    QToolBox* navigationBar_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    QPointer<QMdiSubWindow> child_;
+    MarqueeLabel* marquee_ = nullptr;
+    QLabel* datePane_ = nullptr;
+    QLabel* clockPane_ = nullptr;
+    QLabel* exercisePane_ = nullptr;
+    QLabel* supplierPane_ = nullptr;
+    QLabel* versionPane_ = nullptr;
+    QTimer clockTimer_;
+};
+
+// The window caption: with the suite's "KARVO2009.EXE" in programDirectory, the suite's title
+// with that file's modification date and time and the program version; else "FrmPrincipalXMLRV".
+QString mainWindowCaption(const QString& programDirectory, const QString& version);
+
+// Date and time formats of the workstation (Brazilian Portuguese): the short date "dd/MM/yyyy",
+// the long date for the status bar and the long time without a time zone ("HH:mm:ss").
+QLocale workstationLocale();
+QString shortDateFormat();
+QString longTimeFormat();
+
+// The supplier's name in the status bar.
+inline constexpr const char* kSupplierName = "Sistemas Contábeis Municipais";
+
+}  // namespace lrf

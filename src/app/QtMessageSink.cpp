@@ -1,0 +1,70 @@
+#include "app/QtMessageSink.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace lrf {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton boxButton(Answer answer) {
+    switch (answer) {
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+        case Answer::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+QString QtMessageSink::displayText(const QString& text) {
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+Answer QtMessageSink::show(const Message& message) {
+    QMessageBox box(owner_.data());
+    box.setWindowTitle(message.caption);
+    box.setText(displayText(message.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(boxIcon(message.icon));
+    if (message.buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(message.defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        // The users read Portuguese; the boxes of the original showed the system's own words.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(boxButton(Answer::Ok));
+    }
+    const int result = box.exec();
+    if (message.buttons == MessageButtons::Ok)
+        return Answer::Ok;
+    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+}  // namespace lrf

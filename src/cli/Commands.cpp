@@ -1,0 +1,191 @@
+#include "cli/Commands.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <optional>
+
+#include "cli/ConsoleMessages.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/SampleInstallation.h"
+#include "config/ProgramFiles.h"
+#include "config/Settings.h"
+#include "data/DataModule.h"
+#include "db/Database.h"
+#include "generator/Generation.h"
+
+namespace lrf::cli {
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "uso:\n"
+    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
+    "  lrf sample PASTA [--year ANO]\n");
+
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
+
+// Options of the form --name VALUE and flags --name; the rest are positional.
+class Arguments {
+public:
+    Arguments(const QStringList& arguments, const QStringList& flags) {
+        for (int i = 0; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (!argument.startsWith(QStringLiteral("--"))) {
+                positional_.append(argument);
+            } else if (flags.contains(argument)) {
+                flags_.append(argument);
+            } else if (i + 1 < arguments.size()) {
+                options_.append({argument, arguments[++i]});
+            } else {
+                throw UsageError(QStringLiteral("Falta o valor de %1.").arg(argument));
+            }
+        }
+    }
+    std::optional<QString> option(const QString& name) const {
+        for (const auto& [key, value] : options_)
+            if (key == name) return value;
+        return std::nullopt;
+    }
+    QString required(const QString& name) const {
+        const auto value = option(name);
+        if (!value) throw UsageError(QStringLiteral("Informe %1.").arg(name));
+        return *value;
+    }
+    int integer(const QString& name, int low, int high) const {
+        bool ok = false;
+        const int value = required(name).toInt(&ok);
+        if (!ok || value < low || value > high)
+            throw UsageError(QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
+        return value;
+    }
+    bool flag(const QString& name) const { return flags_.contains(name); }
+    const QStringList& positional() const { return positional_; }
+    void expectOnly(const QStringList& known) const {
+        for (const auto& [key, value] : options_)
+            if (!known.contains(key)) throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
+    }
+
+private:
+    QList<std::pair<QString, QString>> options_;
+    QStringList flags_;
+    QStringList positional_;
+};
+
+config::Settings settingsFrom(const Arguments& arguments) {
+    if (const auto ini = arguments.option(QStringLiteral("--ini"))) return config::Settings(*ini);
+    return config::Settings::besideProgram();
+}
+
+// Attaches the exercise databases as the main window does at its first showing.
+bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
+    try {
+        dataModule.openCurrent();
+    } catch (const db::ClientLibraryMissing& error) {
+        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage, MessageIcon::Error);
+        QTextStream(stderr) << error.message() << '\n';
+        return false;
+    } catch (const Error& error) {
+        messages.inform(QStringLiteral("Erro"),
+                        QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
+                        MessageIcon::Error);
+        QTextStream(stderr) << error.message() << '\n';
+        return false;
+    }
+    try {
+        dataModule.openPrevious();
+    } catch (const Error& error) {
+        // The previous exercise only feeds the previous-exercise debt figures.
+        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message() << '\n';
+    }
+    return true;
+}
+
+int generateCommand(const Arguments& arguments) {
+    arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
+                          QStringLiteral("--out")});
+    const int entity = arguments.integer(QStringLiteral("--entity"), 0, 9999);
+    const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
+    QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+
+    QElapsedTimer total;
+    total.start();
+    ConsoleMessages messages;
+    data::DataModule dataModule(settingsFrom(arguments));
+    if (!openDatabases(dataModule, messages)) return kFailure;
+
+    // The entry as the generator's entity list writes it; entity 0 means every entity.
+    QString entry = entityEntry(entity, QString());
+    for (const QString& candidate : entityEntries(dataModule))
+        if (entityCodeOfEntry(candidate) == entity) entry = candidate;
+    if (entity != 0 && entry == entityEntry(entity, QString()))
+        throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
+
+    ConsoleProgress progress;
+    QString written;
+    const GenerationOutcome outcome =
+        generate(dataModule, progress, messages, {entry, bimester - 1, folder}, {}, &written);
+
+    QTextStream out(stdout);
+    if (outcome == GenerationOutcome::Written) out << written << '\n';
+    if (arguments.flag(QStringLiteral("--stats"))) {
+        const db::Statistics statistics = dataModule.statistics();
+        out << "consultas: " << statistics.statements << '\n'
+            << "tempo no banco: " << QString::number(double(statistics.nanoseconds) / 1e9, 'f', 3) << " s\n"
+            << "tempo total: " << QString::number(double(total.nsecsElapsed()) / 1e9, 'f', 3) << " s\n";
+    }
+    switch (outcome) {
+        case GenerationOutcome::Written:
+            return kSuccess;
+        case GenerationOutcome::Refused:
+            return kRefused;
+        case GenerationOutcome::NotWritten:
+            break;
+    }
+    if (progress.interrupted()) {
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
+        return kInterrupted;
+    }
+    return kFailure;
+}
+
+int sampleCommand(const Arguments& arguments) {
+    arguments.expectOnly({QStringLiteral("--year")});
+    if (arguments.positional().size() != 1) throw UsageError(QStringLiteral("Informe a pasta da instalação."));
+    SampleOptions options;
+    options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
+    if (arguments.option(QStringLiteral("--year"))) options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    const SampleInstallation installation = createSampleInstallation(options);
+    QTextStream(stdout) << installation.iniFile << '\n';
+    return kSuccess;
+}
+
+}  // namespace
+
+int runCommand(const QStringList& arguments) {
+    QTextStream err(stderr);
+    if (arguments.isEmpty()) {
+        err << kUsage;
+        return kRefused;
+    }
+    const QString verb = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    try {
+        if (verb == QStringLiteral("generate"))
+            return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
+        if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
+        err << "Comando desconhecido: " << verb << '\n' << kUsage;
+        return kRefused;
+    } catch (const UsageError& error) {
+        err << error.message() << '\n' << kUsage;
+        return kRefused;
+    } catch (const Error& error) {
+        err << "ERRO: " << error.message() << '\n';
+        return kFailure;
+    }
+}
+
+}  // namespace lrf::cli

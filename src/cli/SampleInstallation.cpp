@@ -1,0 +1,107 @@
+#include "cli/SampleInstallation.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+
+#include "common/Error.h"
+#include "config/DatabaseLocations.h"
+#include "config/Settings.h"
+#include "db/Database.h"
+
+namespace lrf::cli {
+namespace {
+
+// The sample files are compiled into the program, so `lrf sample` needs no source tree.
+const QString kResources = QStringLiteral(":/sample/");
+const QString kSampleYear = QStringLiteral("2009");
+const QString kSamplePreviousYear = QStringLiteral("2008");
+
+QString resourceText(const QString& name) {
+    QFile file(kResources + name);
+    if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Arquivo de exemplo ausente: %1").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+void makeDirectory(const QString& path) {
+    if (!QDir().mkpath(path)) throw Error(QStringLiteral("Não é possível criar o diretório: ") + path);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+}
+
+// The seed data is written for the 2009 exercise; another year shifts every date by the
+// difference, so the sample answers for whatever exercise is asked.
+QString forYear(QString script, int year) {
+    if (year == kSampleYear.toInt()) return script;
+    script.replace(kSampleYear, QString::number(year));
+    return script.replace(kSamplePreviousYear, QString::number(year - 1));
+}
+
+void createDatabase(const config::Settings& settings, config::ExerciseDatabase which, const QString& seedScript,
+                    int year) {
+    const config::DatabaseTarget target = config::databaseTarget(settings, which);
+    if (QFileInfo::exists(target.database))
+        throw Error(QStringLiteral("A base de dados já existe: %1").arg(target.database));
+    db::Connection connection(target.clientLibrary);
+    db::ConnectionSettings parameters;
+    parameters.database = target.database;
+    parameters.user = settings.databaseUser();
+    parameters.password = settings.databasePassword();
+    connection.createDatabase(parameters);
+    connection.executeScript(resourceText(QStringLiteral("schema.sql")));
+    connection.executeScript(forYear(resourceText(seedScript), year));
+    connection.close();
+}
+
+void copyResourceTree(const QString& subfolder, const QString& destination) {
+    QDirIterator files(kResources + subfolder, QDir::Files);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Arquivo de exemplo ilegível: %1").arg(source));
+        writeFile(QDir(destination).filePath(files.fileName()), file.readAll());
+    }
+}
+
+}  // namespace
+
+SampleInstallation createSampleInstallation(const SampleOptions& options) {
+    const QString base = QDir::cleanPath(QDir(options.directory).absolutePath()) + QLatin1Char('/');
+    makeDirectory(base);
+    SampleInstallation installation;
+    installation.iniFile = base + QStringLiteral("Vorn.ini");
+    if (QFileInfo::exists(installation.iniFile))
+        throw Error(QStringLiteral("Já existe uma instalação em %1").arg(base));
+
+    // A local installation: databases and data under the base, table definitions in TABDEF.
+    const QString ini = QStringLiteral(
+                            "[VORN]\r\n"
+                            "Ano=%1\r\n"
+                            "Servidor=\r\n"
+                            "Caminho_Base_Dados=%2\r\n")
+                            .arg(options.year)
+                            .arg(base);
+    makeDirectory(base + QStringLiteral("ARQ%1").arg(options.year));
+    makeDirectory(base + QStringLiteral("ARQ%1").arg(options.year - 1));
+    makeDirectory(base + QStringLiteral("TABDEF"));
+    writeFile(installation.iniFile, ini.toUtf8());
+
+    const config::Settings settings(installation.iniFile);
+    createDatabase(settings, config::ExerciseDatabase::Current, QStringLiteral("data.sql"), options.year);
+    createDatabase(settings, config::ExerciseDatabase::Previous, QStringLiteral("data-previous.sql"), options.year);
+
+    installation.currentDatabase = config::databaseTarget(settings, config::ExerciseDatabase::Current).database;
+    installation.previousDatabase = config::databaseTarget(settings, config::ExerciseDatabase::Previous).database;
+    installation.tableDefinitions = config::installationPath(settings, QStringLiteral("TD"));
+    installation.dataDirectory = config::installationPath(settings, QStringLiteral("D"));
+    copyResourceTree(QStringLiteral("tabdef"), installation.tableDefinitions);
+    copyResourceTree(QStringLiteral("data"), installation.dataDirectory);
+    return installation;
+}
+
+}  // namespace lrf::cli

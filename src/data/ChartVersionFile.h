@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace lrf::data {
+
+// The version file ("Vrs_plano_karvo.xml") records which edition of the court's chart of
+// accounts the exercise database holds: one record with the integer field `versao`.
+
+// The edition recorded in the file (0 when it holds no record). Throws PacketError when the
+// file cannot be read as a data packet and FieldNotFound when it has no `versao`.
+int readChartEdition(const QString& path);
+
+// Writes a version file holding one record with this edition (replacing the file atomically).
+void writeChartEdition(const QString& path, int edition);
+
+}  // namespace lrf::data

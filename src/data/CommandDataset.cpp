@@ -1,0 +1,29 @@
+#include "data/CommandDataset.h"
+
+#include "db/Database.h"
+
+namespace lrf::data {
+
+CommandDataset::CommandDataset(QString name, ConnectionSource connection) : connection_(std::move(connection)) {
+    setName(name);
+}
+
+void CommandDataset::setCommandText(const QString& sql) { commandText_ = sql; }
+
+const QString& CommandDataset::commandText() const { return commandText_; }
+
+void CommandDataset::open() {
+    const db::Result result = connection_().query(commandText_);
+    close();
+    // The fields are those of each new statement, not of the previous one.
+    setFields({});
+    loadResult(result);
+}
+
+void CommandDataset::openQuery(const QString& sql) {
+    close();
+    setCommandText(sql);
+    open();
+}
+
+}  // namespace lrf::data

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "data/Dataset.h"
+
+namespace lrf::db {
+class Connection;
+}
+
+namespace lrf::data {
+
+// A dataset fed by a query text on one of the data module's connections: set the text, open,
+// and the whole result is fetched into memory (columns read by name, a null as 0 or "").
+class CommandDataset : public Dataset {
+public:
+    using ConnectionSource = std::function<db::Connection&()>;
+
+    CommandDataset(QString name, ConnectionSource connection);
+
+    void setCommandText(const QString& sql);
+    const QString& commandText() const;
+    // Runs the command text and replaces the records with its result. The filter text stays.
+    void open();
+    // Close, set the text, open: the way every one-off query of the program runs.
+    void openQuery(const QString& sql);
+
+private:
+    ConnectionSource connection_;
+    QString commandText_;
+};
+
+}  // namespace lrf::data

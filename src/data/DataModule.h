@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "config/DatabaseLocations.h"
+#include "config/Settings.h"
+#include "data/CommandDataset.h"
+#include "db/Database.h"
+
+namespace lrf::data {
+
+// The message shown when the database client library is missing; the program then ends.
+extern const QString kMissingClientLibraryMessage;
+extern const QString kMissingClientLibraryCaption;
+
+// `TDM`: the one place that talks to the exercise databases. It owns the connection to the
+// current exercise (`Conexao`) and to the previous one (`Conexao_Ant`), and the command-text
+// datasets every window uses for one-off queries: `CdsAux` and `CdsGeral` on the current
+// exercise, `CdsAnt` on the previous one.
+class DataModule {
+public:
+    explicit DataModule(config::Settings settings);
+    ~DataModule();
+    DataModule(const DataModule&) = delete;
+    DataModule& operator=(const DataModule&) = delete;
+
+    const config::Settings& settings() const { return settings_; }
+
+    // Attach the exercise databases, with the paths and client library the configuration
+    // gives at this moment. Throw db::ClientLibraryMissing or db::DbError (or lrf::Error for a
+    // year that is not a number).
+    void openCurrent();
+    void openPrevious();
+    bool isCurrentOpen() const;
+    bool isPreviousOpen() const;
+
+    // Throw lrf::Error when the connection was never opened.
+    db::Connection& Conexao();
+    db::Connection& Conexao_Ant();
+
+    CommandDataset& CdsAux() { return cdsAux_; }
+    CommandDataset& CdsGeral() { return cdsGeral_; }
+    CommandDataset& CdsAnt() { return cdsAnt_; }
+
+    // Statements sent and time spent in the database by both connections.
+    db::Statistics statistics() const;
+
+private:
+    std::unique_ptr<db::Connection> attach(config::ExerciseDatabase which);
+
+    config::Settings settings_;
+    std::unique_ptr<db::Connection> current_;
+    std::unique_ptr<db::Connection> previous_;
+    CommandDataset cdsAux_;
+    CommandDataset cdsGeral_;
+    CommandDataset cdsAnt_;
+};
+
+}  // namespace lrf::data

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace lrf::db {
+class Connection;
+}
+
+namespace lrf::data {
+
+class Dataset;
+
+// Writes a dataset's pending changes to one table: a modified record becomes
+// "UPDATE table SET changed columns = ? WHERE key = ?" (the key from the record's original
+// values), an inserted one "INSERT INTO table (columns) VALUES (?)". Only fields marked
+// writeBack are written; statements run on the connection, inside its transaction when one is
+// active. A record the database refuses (an error, or an update that finds no record) is
+// counted and keeps its edited values and its pending state, as the "correct" reconcile of
+// the original did; the others become unchanged.
+class UpdateResolver {
+public:
+    UpdateResolver(QString table, QStringList keyColumns);
+
+    // Returns the number of records that failed. With maxErrors >= 0 it stops after more than
+    // maxErrors failures, leaving the remaining records pending; -1 means no limit.
+    int apply(Dataset& dataset, db::Connection& connection, int maxErrors = -1);
+
+    // The engine's messages for the records that failed in the last apply().
+    const QStringList& errors() const { return errors_; }
+
+    // The statement for one pending record and its parameters (empty text when nothing of it
+    // is to be written).
+    QString statementFor(const Dataset& dataset, int row, QVariantList& parameters) const;
+
+private:
+    QString table_;
+    QStringList keyColumns_;
+    QStringList errors_;
+};
+
+}  // namespace lrf::data

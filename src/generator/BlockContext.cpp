@@ -1,0 +1,92 @@
+#include "generator/BlockContext.h"
+
+#include <QFileInfo>
+
+#include "common/RunObserver.h"
+#include "config/PathResolver.h"
+#include "config/ProgramFiles.h"
+#include "data/DataModule.h"
+#include "data/DataPacket.h"
+#include "generator/Primitives.h"
+
+namespace lrf {
+
+BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
+                           QString dataDirectory)
+    : parameters_(parameters),
+      dataModule_(dataModule),
+      observer_(observer),
+      dataDirectory_(std::move(dataDirectory)) {}
+
+void BlockContext::enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo,
+                         TXMLContaType& conta, const ModelConta& modelConta) {
+    cadastro_ = &cadastro;
+    opcao_ = &opcao;
+    tipo_ = &tipo;
+    conta_ = &conta;
+    modelConta_ = &modelConta;
+    periodicidade_ = nullptr;
+}
+
+QString BlockContext::entityFilter(const QString& prefix) const {
+    return lrf::entityFilter(prefix, parameters_.entityCode);
+}
+
+QString BlockContext::firstDay(const QString& month) const {
+    return firstDayDate(month, parameters_.exerciseYear);
+}
+
+QString BlockContext::rebuildMonthEndDate(const QString& month) {
+    monthEndDate_ = lrf::monthEndDate(month, parameters_.exerciseYear);
+    return monthEndDate_;
+}
+
+data::CommandDataset& BlockContext::run(data::CommandDataset& dataset, const QString& sql) {
+    if (recorder_) recorder_(sql);
+    dataset.openQuery(sql);
+    return dataset;
+}
+
+data::CommandDataset& BlockContext::query(const QString& sql) { return run(dataModule_.CdsGeral(), sql); }
+
+data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) { return run(dataModule_.CdsAux(), sql); }
+
+data::CommandDataset& BlockContext::queryPrevious(const QString& sql) { return run(dataModule_.CdsAnt(), sql); }
+
+bool BlockContext::previousExerciseOpen() const { return dataModule_.isPreviousOpen(); }
+
+double BlockContext::figure(const QString& sql, const QString& column) {
+    data::CommandDataset& result = query(sql);
+    result.first();
+    return result.asDouble(column);
+}
+
+std::optional<data::Dataset> BlockContext::loadDataFile(const QString& fileName) const {
+    const QString path = config::findFileIgnoringCase(dataDirectory_, fileName);
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    return data::loadDataPacket(path);
+}
+
+TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
+    const int properties = modelConta_->periodicidade ? config::integerFromText(*modelConta_->periodicidade) : 0;
+    periodicidade_ = &conta_->add();
+    periodicidade_->setProperties(properties);
+    return *periodicidade_;
+}
+
+void BlockContext::appendDados(const QString& name, double figure) {
+    if (!periodicidade_) throw Error(QStringLiteral("Nenhuma periodicidade aberta para \"%1\".").arg(name));
+    TXMLDadosType& dados = periodicidade_->add();
+    dados.setProperties(name);
+    dados.setValue(formatFigure(figure));
+}
+
+void BlockContext::cancelCheck() { observer_.cancelCheck(); }
+
+void BlockContext::keepAlive() { observer_.keepAlive(); }
+
+void BlockContext::setStatementRecorder(std::function<void(const QString&)> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+}  // namespace lrf

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "data/Dataset.h"
+#include "generator/RunParameters.h"
+#include "model/AccountModel.h"
+#include "model/UXML.h"
+
+namespace lrf {
+
+class RunObserver;
+namespace data {
+class DataModule;
+class CommandDataset;
+}  // namespace data
+
+// Where a figure block stands during a run and the primitives it builds its figures with:
+// the run parameters, the current model records and document elements, queries on the
+// exercise databases, the manual-entry data files, and the periodicidade and dados elements.
+class BlockContext {
+public:
+    BlockContext(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
+                 QString dataDirectory);
+
+    // ---- run parameters
+    const RunParameters& parameters() const { return parameters_; }
+    const QString& exerciseYear() const { return parameters_.exerciseYear; }
+    int entityCode() const { return parameters_.entityCode; }
+    // The bimester digit "1" to "6" as the bimester list shows it.
+    QString bimesterDigit() const { return QString::number(parameters_.bimester); }
+    // The months of the month pass: first month, then second month.
+    QStringList months() const { return {parameters_.firstMonth, parameters_.secondMonth}; }
+
+    // ---- where the walk stands (set by the frame)
+    void enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo, TXMLContaType& conta,
+               const ModelConta& modelConta);
+    TXMLCadastroType& cadastro() const { return *cadastro_; }
+    TXMLOpcaoType& opcao() const { return *opcao_; }
+    TXMLTipoType& tipo() const { return *tipo_; }
+    TXMLContaType& conta() const { return *conta_; }
+    // The model conta's value without surrounding blanks: the code the figure queries look for.
+    QString contaCode() const { return modelConta_->value.trimmed(); }
+    // The tipo and conta values without surrounding blanks, read as court group and court code.
+    QString courtGroup() const { return tipo_->value().trimmed(); }
+    QString courtCode() const { return conta_->value().trimmed(); }
+
+    // ---- texts for SQL
+    // Empty for entity 0; otherwise prefix + code + "'".
+    QString entityFilter(const QString& prefix) const;
+    // "01." + month + "." + exercise year.
+    QString firstDay(const QString& month) const;
+    // Rebuilds the run-wide month end date for the month and returns it ("28.02.2009").
+    QString rebuildMonthEndDate(const QString& month);
+    const QString& monthEndDate() const { return monthEndDate_; }
+
+    // ---- queries (close, set the text, open; every statement is recorded for the trace)
+    data::CommandDataset& query(const QString& sql);          // general query dataset
+    data::CommandDataset& queryAuxiliary(const QString& sql); // auxiliary query dataset
+    data::CommandDataset& queryPrevious(const QString& sql);  // previous exercise
+    bool previousExerciseOpen() const;
+    // Runs sql on the general query dataset and reads column of its first row as a number
+    // (a null, or no row, reads as 0).
+    double figure(const QString& sql, const QString& column);
+
+    // ---- manual-entry data files in the exercise data directory, found without regard to
+    // case; none when the file does not exist. A file that cannot be read ends the run.
+    std::optional<data::Dataset> loadDataFile(const QString& fileName) const;
+
+    // ---- output
+    // Appends a periodicidade to the current conta with the model conta's first periodicidade
+    // value (0 when it has none) and makes it the one dados go to.
+    TXMLPeriodicidadeType& openPeriodicidade();
+    // Appends a dados element to the periodicidade opened last.
+    void appendDados(const QString& name, double figure);
+
+    // ---- user interface
+    void cancelCheck();
+    void keepAlive();
+
+    // Every statement sent, in order, when a recorder is set (tests, --stats).
+    void setStatementRecorder(std::function<void(const QString&)> recorder);
+
+private:
+    data::CommandDataset& run(data::CommandDataset& dataset, const QString& sql);
+
+    const RunParameters& parameters_;
+    data::DataModule& dataModule_;
+    RunObserver& observer_;
+    QString dataDirectory_;
+    QString monthEndDate_;
+    TXMLCadastroType* cadastro_ = nullptr;
+    TXMLOpcaoType* opcao_ = nullptr;
+    TXMLTipoType* tipo_ = nullptr;
+    TXMLContaType* conta_ = nullptr;
+    const ModelConta* modelConta_ = nullptr;
+    TXMLPeriodicidadeType* periodicidade_ = nullptr;
+    std::function<void(const QString&)> recorder_;
+};
+
+}  // namespace lrf

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "common/RunObserver.h"
+#include "generator/RunParameters.h"
+
+namespace lrf {
+
+class MessageSink;
+namespace data {
+class DataModule;
+}
+
+// What the generator window (or the command line) sees of a run besides its progress.
+class GenerationObserver : public RunObserver {
+public:
+    // A run starts: the window locks everything that could start another run or close it.
+    virtual void lockControls() {}
+    // The walk is complete and the file is about to be written: the window unlocks its controls.
+    virtual void restoreControls() {}
+    // The output folder at the moment the file is written (the folder button stays usable
+    // during a run); by default the one the run started with.
+    virtual QString outputFolder(const QString& chosen) { return chosen; }
+};
+
+// Builds the whole document for one entity and bimester: loads the account model, walks its
+// cadastros, opcoes, tipos and contas in file order, copies each into the document, lets the
+// figure blocks add their periodicidades, and writes "lrfcapturacontas.xml".
+class DocumentAssembly {
+public:
+    DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages);
+
+    // Every statement the figure blocks send, in order.
+    void setStatementRecorder(std::function<void(const QString&)> recorder);
+
+    // Returns whether the file was written. A cancel ends the run silently; any error shows
+    // "ERRO: " and its text; neither writes anything.
+    bool run(const RunParameters& parameters);
+
+    // Path of the file written by the last successful run.
+    const QString& writtenFile() const { return writtenFile_; }
+
+private:
+    void assemble(const RunParameters& parameters);
+
+    data::DataModule& dataModule_;
+    GenerationObserver& observer_;
+    MessageSink& messages_;
+    std::function<void(const QString&)> recorder_;
+    QString writtenFile_;
+};
+
+}  // namespace lrf

@@ -1,0 +1,144 @@
+#include "generator/Generation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/Messages.h"
+#include "config/PathResolver.h"
+#include "config/ProgramFiles.h"
+#include "config/Settings.h"
+#include "data/DataModule.h"
+#include "model/AccountModel.h"
+
+namespace lrf {
+namespace {
+
+const QString kAttention = QStringLiteral("Atenção");
+
+// Allocations or commitments whose court group or court code is blank (a null does not count).
+const QString kUnclassifiedCommitments = QStringLiteral(
+    "SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA WHERE "
+    "SUBSTRING(DESDIS.BALCO FROM 1 FOR 4) = '3211' AND (SUBSTRING(DESPES.GRUPO_TCE FROM 1 FOR 1) = '' OR "
+    "SUBSTRING(DESPES.COD_TCE FROM 1 FOR 1) = '') AND DESDIS.EXTRA = 'S' ");
+QString unclassifiedAllocations(int function) {
+    return QStringLiteral(
+               "SELECT * FROM DESDIS WHERE FUNCAO = %1 AND (SUBSTRING(GRUPO_TCE FROM 1 FOR 1) = '' OR "
+               "SUBSTRING(COD_TCE FROM 1 FOR 1) = '') ")
+        .arg(function);
+}
+
+bool refuse(MessageSink& messages, const QString& text) {
+    messages.inform(kAttention, text, MessageIcon::Warning);
+    return false;
+}
+
+bool hasRows(data::DataModule& dataModule, const QString& sql) {
+    data::CommandDataset& aux = dataModule.CdsAux();
+    aux.openQuery(sql);
+    return !aux.isEmpty();
+}
+
+void clearAuxiliaryFilter(data::DataModule& dataModule) {
+    dataModule.CdsAux().setFilter(QString());
+    dataModule.CdsAux().setFiltered(false);
+}
+
+}  // namespace
+
+QString entityEntry(int code, const QString& name) {
+    return QStringLiteral("%1 - %2").arg(code, 4, 10, QLatin1Char('0')).arg(name);
+}
+
+QStringList entityEntries(data::DataModule& dataModule) {
+    data::CommandDataset& aux = dataModule.CdsAux();
+    aux.openQuery(QStringLiteral("SELECT * FROM TABEMPRESA"));
+    QStringList entries;
+    for (aux.first(); !aux.eof(); aux.next())
+        entries.append(entityEntry(int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))));
+    return entries;
+}
+
+int entityCodeOfEntry(const QString& entry) {
+    const int separator = entry.indexOf(QStringLiteral(" - "));
+    return config::integerFromText(separator < 0 ? entry : entry.left(separator));
+}
+
+std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSink& messages,
+                                        const GenerationChoice& choice) {
+    const config::Settings& settings = dataModule.settings();
+    if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
+        refuse(messages, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        return std::nullopt;
+    }
+    if (hasRows(dataModule, kUnclassifiedCommitments)) {
+        refuse(messages, QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!"));
+        return std::nullopt;
+    }
+    if (hasRows(dataModule, unclassifiedAllocations(10))) {
+        refuse(messages, QStringLiteral("Existem Fichas de Despesa da Saúde sem o Grupo e a Fonte do TCE/RV!!!"));
+        return std::nullopt;
+    }
+    if (hasRows(dataModule, unclassifiedAllocations(12))) {
+        refuse(messages, QStringLiteral("Existem Fichas de Despesa da Educação sem o Grupo e a Fonte do TCE/RV!!!"));
+        return std::nullopt;
+    }
+
+    const QString dataDirectory = config::installationPath(settings, QStringLiteral("D"));
+    if (!QFileInfo::exists(config::findFileIgnoringCase(dataDirectory, QStringLiteral("ANX13_RPPSS_P441.XML"))))
+        messages.inform(kAttention,
+                        QStringLiteral("Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > "
+                                       "Anexos 633(RREO) > Anexo XIII e digite as informações necessárias!!!"),
+                        MessageIcon::Warning);
+    if (!QFileInfo::exists(config::findFileIgnoringCase(dataDirectory, QStringLiteral("LDOCOMPARA.XML"))))
+        messages.inform(kAttention,
+                        QStringLiteral("Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > "
+                                       "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
+                        MessageIcon::Warning);
+
+    const QString tableDefinitions = config::installationPath(settings, QStringLiteral("TD"));
+    const AccountModel model =
+        readAccountModel(config::findFileIgnoringCase(tableDefinitions, kAccountModelFileName));
+    if (model.version != kLayoutVersion) {
+        refuse(messages, QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos "
+                                        "Auxiliares do TABDEF!!!"));
+        return std::nullopt;
+    }
+
+    RunParameters parameters;
+    parameters.bimester = choice.bimesterIndex + 1;
+    parameters.firstMonth = RunParameters::firstMonthOf(parameters.bimester);
+    parameters.secondMonth = RunParameters::secondMonthOf(parameters.bimester);
+    clearAuxiliaryFilter(dataModule);
+    data::CommandDataset& aux = dataModule.CdsAux();
+    aux.openQuery(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    aux.first();
+    parameters.exerciseYear = aux.asText(QStringLiteral("MEXER"));
+    parameters.entityCode = entityCodeOfEntry(choice.entityEntry);
+    parameters.outputFolder = choice.outputFolder;
+    return parameters;
+}
+
+GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
+                           const GenerationChoice& choice, std::function<void(const QString&)> statementRecorder,
+                           QString* writtenFile) {
+    observer.takeCancelRequest();
+    const std::optional<RunParameters> parameters = prepareRun(dataModule, messages, choice);
+    if (!parameters) return GenerationOutcome::Refused;
+
+    observer.lockControls();
+    DocumentAssembly assembly(dataModule, observer, messages);
+    assembly.setStatementRecorder(std::move(statementRecorder));
+    const bool written = assembly.run(*parameters);
+    if (written) {
+        if (writtenFile) *writtenFile = assembly.writtenFile();
+        messages.inform(QStringLiteral("OK"), QStringLiteral("Arquivo XML Gerado com Sucesso!!!"),
+                        MessageIcon::Information);
+        messages.inform(QStringLiteral("OK"), QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
+                        MessageIcon::Information);
+    }
+    observer.takeCancelRequest();
+    clearAuxiliaryFilter(dataModule);
+    return written ? GenerationOutcome::Written : GenerationOutcome::NotWritten;
+}
+
+}  // namespace lrf

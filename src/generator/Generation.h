@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "generator/DocumentAssembly.h"
+#include "generator/RunParameters.h"
+
+namespace lrf {
+
+class MessageSink;
+namespace data {
+class DataModule;
+}
+
+// What the user picked for a run.
+struct GenerationChoice {
+    QString entityEntry;   // an entry of the entity list, "0001 - NAME"
+    int bimesterIndex = 0; // 0 to 5
+    QString outputFolder;
+};
+
+// The entity list of the generator: "SELECT * FROM TABEMPRESA" in the order returned, each
+// entity as its code with at least four digits, " - " and its name.
+QStringList entityEntries(data::DataModule& dataModule);
+QString entityEntry(int code, const QString& name);
+// The entity code of an entry: the text before " - " (the whole text when there is none) as an
+// integer. Throws lrf::Error when it is not one.
+int entityCodeOfEntry(const QString& entry);
+
+// The checks before a run and the run parameters: output folder, unclassified commitments and
+// health and education allocations (refusals), the sibling modules' files (warnings), the
+// layout version of the account model (refusal), the months, the exercise year and the entity.
+// Messages go to messages; none when the run may start.
+std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSink& messages,
+                                        const GenerationChoice& choice);
+
+enum class GenerationOutcome { Refused, Written, NotWritten };
+
+// The whole "Gerar XML" procedure: clears the cancel flag, checks, locks the controls, runs the
+// document assembly, reports success.
+GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer,
+                           MessageSink& messages, const GenerationChoice& choice,
+                           std::function<void(const QString&)> statementRecorder = {},
+                           QString* writtenFile = nullptr);
+
+}  // namespace lrf

@@ -1,0 +1,64 @@
+#include "BlockHarness.h"
+
+#include "TestInstallation.h"
+#include "data/DataModule.h"
+#include "generator/FigureFamily.h"
+
+namespace lrf::test {
+
+BlockHarness::BlockHarness(const TestInstallation& installation)
+    : installation_(installation), dataModule_(installation.openDataModule()) {
+    parameters.bimester = 1;
+    parameters.firstMonth = QStringLiteral("01");
+    parameters.secondMonth = QStringLiteral("02");
+    parameters.exerciseYear = QStringLiteral("2009");
+    parameters.entityCode = 0;
+    parameters.outputFolder = installation.directory();
+    root_ = &document_.bindRoot<TXMLSistemaType>();
+}
+
+BlockHarness::~BlockHarness() = default;
+
+QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
+    TXMLCadastroType& cadastro = root_->add();
+    cadastro.setName(place.cadastro);
+    TXMLOpcaoType& opcao = cadastro.add();
+    opcao.setName(place.opcao);
+    opcao.setId(place.opcaoId);
+    tipo_ = &opcao.add();
+    tipo_->setName(place.tipoName);
+    tipo_->setValue(place.tipoValue);
+    tipo_->setId(place.tipoId);
+    conta_ = &tipo_->add();
+    conta_->setName(place.conta.name);
+    conta_->setValue(place.conta.value);
+    conta_->setId(place.conta.id);
+    modelConta_ = place.conta;
+
+    statements_.clear();
+    BlockContext context(parameters, *dataModule_, observer_, installation_.dataDirectory());
+    context.setStatementRecorder([this](const QString& sql) { statements_.append(sql); });
+    context.enter(cadastro, opcao, *tipo_, *conta_, modelConta_);
+    family.computeConta(context);
+    return describePeriodicidades(*conta_);
+}
+
+QList<int> BlockHarness::periodicidadeProperties() const {
+    QList<int> result;
+    for (int i = 0; i < conta_->count(); ++i) result.append(conta_->item(i).properties());
+    return result;
+}
+
+QString describePeriodicidades(const TXMLContaType& conta) {
+    QStringList periodicidades;
+    for (int i = 0; i < conta.count(); ++i) {
+        const TXMLPeriodicidadeType& periodicidade = conta.item(i);
+        QStringList dados;
+        for (int j = 0; j < periodicidade.count(); ++j)
+            dados.append(periodicidade.item(j).properties() + QLatin1Char('=') + periodicidade.item(j).value());
+        periodicidades.append(dados.join(QLatin1Char(' ')));
+    }
+    return periodicidades.join(QStringLiteral(" | "));
+}
+
+}  // namespace lrf::test
