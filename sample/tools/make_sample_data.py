@@ -50,6 +50,9 @@ class Date:
 class Hex:
     def __init__(self, data):
         self.text = data.hex().upper()
+        # The sample installer shifts every 2008 and 2009 in the script to the years asked for.
+        if "2008" in self.text or "2009" in self.text:
+            raise SystemExit("binary literal contains a year-like text: change the image")
 
 
 def d(day, month, year):

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "common/Error.h"
@@ -36,10 +37,17 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // The seed data is written for the 2009 exercise; another year shifts every date by the
 // difference, so the sample answers for whatever exercise is asked.
-QString forYear(QString script, int year) {
+QString forYear(const QString& script, int year) {
     if (year == kSampleYear.toInt()) return script;
-    script.replace(kSampleYear, QString::number(year));
-    return script.replace(kSamplePreviousYear, QString::number(year - 1));
+    static const QRegularExpression years(kSampleYear + QLatin1Char('|') + kSamplePreviousYear);
+    QString shifted;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : years.globalMatch(script)) {
+        shifted += script.mid(done, match.capturedStart() - done);
+        shifted += QString::number(match.captured() == kSampleYear ? year : year - 1);
+        done = match.capturedEnd();
+    }
+    return shifted + script.mid(done);
 }
 
 void createDatabase(const config::Settings& settings, config::ExerciseDatabase which, const QString& seedScript,

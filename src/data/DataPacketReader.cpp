@@ -47,17 +47,21 @@ struct Placement {
 
 QString attribute(const QXmlStreamAttributes& attributes, QLatin1String name) {
     for (const QXmlStreamAttribute& a : attributes)
-        if (a.name().compare(name, Qt::CaseInsensitive) == 0) return a.value().toString();
+        if (a.name().compare(name, Qt::CaseInsensitive) == 0)
+            return a.value().toString();
     return {};
 }
 
 bool hasAttribute(const QXmlStreamAttributes& attributes, QLatin1String name) {
     for (const QXmlStreamAttribute& a : attributes)
-        if (a.name().compare(name, Qt::CaseInsensitive) == 0) return true;
+        if (a.name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
-bool isTrue(const QString& text) { return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+bool isTrue(const QString& text) {
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
 
 // Text of the packet: a byte-order mark or the declared encoding decides; without either,
 // UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252 (files written by the original
@@ -66,33 +70,39 @@ QString decodePacket(const QByteArray& bytes, const QString& source) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = utf8(bytes.mid(3));
-        if (utf8.hasError()) throw PacketError(source, QStringLiteral("texto UTF-8 inválido"));
+        if (utf8.hasError())
+            throw PacketError(source, QStringLiteral("texto UTF-8 inválido"));
         return text;
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(QStringDecoder::Utf16);
         return utf16(bytes);
     }
-    static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([^\"']+)[\"']"));
     const QRegularExpressionMatch match = declared.match(QString::fromLatin1(bytes.left(300)));
     const QString encoding = match.hasMatch() ? match.captured(1).trimmed().toLower() : QString();
     if (encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8")) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = utf8(bytes);
-        if (!utf8.hasError()) return text;
-        if (!encoding.isEmpty()) throw PacketError(source, QStringLiteral("texto UTF-8 inválido"));
+        if (!utf8.hasError())
+            return text;
+        if (!encoding.isEmpty())
+            throw PacketError(source, QStringLiteral("texto UTF-8 inválido"));
         return decodeWindows1252(bytes);
     }
-    static const QStringList singleByte{QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"),
-                                        QStringLiteral("latin1"),     QStringLiteral("latin-1"),
+    static const QStringList singleByte{QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),
+                                        QStringLiteral("latin1"),       QStringLiteral("latin-1"),
                                         QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
-                                        QStringLiteral("us-ascii"),   QStringLiteral("ascii")};
-    if (singleByte.contains(encoding)) return decodeWindows1252(bytes);
+                                        QStringLiteral("us-ascii"),     QStringLiteral("ascii")};
+    if (singleByte.contains(encoding))
+        return decodeWindows1252(bytes);
     QStringDecoder other(encoding.toLatin1().constData());
     if (!other.isValid())
         throw PacketError(source, QStringLiteral("codificação \"%1\" não suportada").arg(match.captured(1)));
     QString text = other(bytes);
-    if (other.hasError()) throw PacketError(source, QStringLiteral("texto inválido em %1").arg(match.captured(1)));
+    if (other.hasError())
+        throw PacketError(source, QStringLiteral("texto inválido em %1").arg(match.captured(1)));
     return text;
 }
 
@@ -101,7 +111,8 @@ public:
     PacketParser(const QString& text, const QString& source) : xml_(text), source_(source) {}
 
     std::unique_ptr<Level> parse() {
-        if (!xml_.readNextStartElement()) fail(QStringLiteral("não é um documento XML"));
+        if (!xml_.readNextStartElement())
+            fail(QStringLiteral("não é um documento XML"));
         if (xml_.name().compare(QLatin1String("DATAPACKET"), Qt::CaseInsensitive) != 0)
             fail(QStringLiteral("o elemento raiz é \"%1\", não DATAPACKET").arg(xml_.name()));
         auto root = std::make_unique<Level>();
@@ -111,16 +122,19 @@ public:
                 readMetadata(*root);
                 metadata = true;
             } else if (xml_.name().compare(QLatin1String("ROWDATA"), Qt::CaseInsensitive) == 0) {
-                if (!metadata) fail(QStringLiteral("ROWDATA antes de METADATA"));
+                if (!metadata)
+                    fail(QStringLiteral("ROWDATA antes de METADATA"));
                 readRows(*root, -1);
             } else {
                 xml_.skipCurrentElement();
             }
         }
         checkXml();
-        if (!metadata) fail(QStringLiteral("falta METADATA"));
+        if (!metadata)
+            fail(QStringLiteral("falta METADATA"));
         // Anything after the root element must still be well-formed.
-        while (!xml_.atEnd()) xml_.readNext();
+        while (!xml_.atEnd())
+            xml_.readNext();
         checkXml();
         return root;
     }
@@ -133,7 +147,8 @@ private:
     }
 
     void checkXml() {
-        if (xml_.hasError()) fail(QStringLiteral("XML malformado: %1").arg(xml_.errorString()));
+        if (xml_.hasError())
+            fail(QStringLiteral("XML malformado: %1").arg(xml_.errorString()));
     }
 
     void readMetadata(Level& level) {
@@ -152,14 +167,16 @@ private:
         const QXmlStreamAttributes attributes = xml_.attributes();
         if (hasAttribute(attributes, QLatin1String("CHANGE_LOG"))) {
             level.hasChangeLog = true;
-            const QStringList numbers =
-                attribute(attributes, QLatin1String("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList numbers = attribute(attributes, QLatin1String("CHANGE_LOG"))
+                                            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (const QString& n : numbers) {
                 bool ok = false;
                 level.changeLog.append(n.toInt(&ok));
-                if (!ok) fail(QStringLiteral("CHANGE_LOG com valor \"%1\" inválido").arg(n));
+                if (!ok)
+                    fail(QStringLiteral("CHANGE_LOG com valor \"%1\" inválido").arg(n));
             }
-            if (level.changeLog.size() % 3 != 0) fail(QStringLiteral("CHANGE_LOG incompleto"));
+            if (level.changeLog.size() % 3 != 0)
+                fail(QStringLiteral("CHANGE_LOG incompleto"));
         }
         xml_.skipCurrentElement();
     }
@@ -187,12 +204,14 @@ private:
                 field.type = FieldType::Nested;
                 auto child = std::make_unique<Level>();
                 readMetadata(*child);  // the nested FIELD holds FIELDS and PARAMS
-                for (const FieldDef& f : child->fields) field.nestedFields.push_back(f);
+                for (const FieldDef& f : child->fields)
+                    field.nestedFields.push_back(f);
                 addField(level, std::move(field));
                 level.children.back() = std::move(child);
                 continue;
             }
-            if (field.name.isEmpty()) fail(QStringLiteral("campo sem attrname"));
+            if (field.name.isEmpty())
+                fail(QStringLiteral("campo sem attrname"));
             const QString width = attribute(a, QLatin1String("WIDTH"));
             if (!setType(field, type, subtype, width))
                 fail(QStringLiteral("tipo de campo \"%1\" desconhecido no campo \"%2\"")
@@ -224,8 +243,8 @@ private:
             field.type = FieldType::Integer;
         } else if (type == QLatin1String("ui4") || type == QLatin1String("i8")) {
             field.type = FieldType::LargeInt;
-        } else if (type == QLatin1String("r8") || type == QLatin1String("r4") || type == QLatin1String("fixed") ||
-                   type == QLatin1String("fixedfmt")) {
+        } else if (type == QLatin1String("r8") || type == QLatin1String("r4") ||
+                   type == QLatin1String("fixed") || type == QLatin1String("fixedfmt")) {
             field.type = subtype == QLatin1String("money") ? FieldType::Currency : FieldType::Double;
         } else if (type == QLatin1String("string") || type == QLatin1String("string.uni")) {
             field.type = subtype == QLatin1String("fixedchar") || subtype == QLatin1String("fixedwidechar")
@@ -233,8 +252,9 @@ private:
                              : FieldType::Text;
             field.width = widthValue(type == QLatin1String("string.uni") ? 2 : 1);
         } else if (type == QLatin1String("bin.hex")) {
-            field.type = subtype == QLatin1String("text") || subtype == QLatin1String("widetext") ? FieldType::Memo
-                                                                                                   : FieldType::Blob;
+            field.type = subtype == QLatin1String("text") || subtype == QLatin1String("widetext")
+                             ? FieldType::Memo
+                             : FieldType::Blob;
         } else if (type == QLatin1String("date")) {
             field.type = FieldType::Date;
         } else if (type == QLatin1String("time")) {
@@ -268,7 +288,8 @@ private:
             if (a.name().compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0) {
                 bool ok = false;
                 row.state = a.value().toInt(&ok);
-                if (!ok) fail(QStringLiteral("RowState \"%1\" inválido").arg(a.value()));
+                if (!ok)
+                    fail(QStringLiteral("RowState \"%1\" inválido").arg(a.value()));
                 row.hasState = true;
                 continue;
             }
@@ -302,8 +323,10 @@ private:
     static Level* onlyChild(Level& level) {
         Level* found = nullptr;
         for (auto& child : level.children) {
-            if (!child) continue;
-            if (found) return nullptr;
+            if (!child)
+                continue;
+            if (found)
+                return nullptr;
             found = child.get();
         }
         return found;
@@ -313,7 +336,8 @@ private:
     // or else the first nested field written without a name (which then takes the element's).
     static Level* childFor(Level& level, const QString& name) {
         for (qsizetype i = 0; i < level.fields.size(); ++i)
-            if (level.children[static_cast<size_t>(i)] && level.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            if (level.children[static_cast<size_t>(i)] &&
+                level.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
                 return level.children[static_cast<size_t>(i)].get();
         for (qsizetype i = 0; i < level.fields.size(); ++i)
             if (level.children[static_cast<size_t>(i)] && level.fields[i].name.isEmpty()) {
@@ -338,8 +362,10 @@ public:
     static void completeFields(Level& level) {
         for (qsizetype i = 0; i < level.fields.size(); ++i) {
             Level* child = level.children[static_cast<size_t>(i)].get();
-            if (!child) continue;
-            if (level.fields[i].name.isEmpty()) level.fields[i].name = QStringLiteral("Nested%1").arg(i + 1);
+            if (!child)
+                continue;
+            if (level.fields[i].name.isEmpty())
+                level.fields[i].name = QStringLiteral("Nested%1").arg(i + 1);
             completeFields(*child);
             level.fields[i].nestedFields.assign(child->fields.begin(), child->fields.end());
         }
@@ -351,11 +377,13 @@ public:
         const std::vector<int> successor = links(level);
         std::vector<bool> hasPredecessor(level.rows.size(), false);
         for (size_t i = 0; i < successor.size(); ++i)
-            if (successor[i] >= 0) hasPredecessor[static_cast<size_t>(successor[i])] = true;
+            if (successor[i] >= 0)
+                hasPredecessor[static_cast<size_t>(successor[i])] = true;
 
         std::vector<Placement> placed(level.rows.size());
         for (size_t root = 0; root < level.rows.size(); ++root) {
-            if (hasPredecessor[root]) continue;
+            if (hasPredecessor[root])
+                continue;
             // Follow the record from its first row to its latest state.
             std::vector<size_t> chain{root};
             QHash<QString, QString> merged = level.rows[root].attributes;
@@ -365,19 +393,24 @@ public:
                     merged.insert(it.key(), it.value());
                 chain.push_back(s);
             }
-            if (level.rows[chain.back()].state & kDeleted) continue;
+            if (level.rows[chain.back()].state & kDeleted)
+                continue;
             Dataset* dataset = target(level.rows[root]);
-            if (!dataset) continue;
+            if (!dataset)
+                continue;
             const int row = dataset->addStoredRow(values(level.fields, merged));
-            for (size_t c : chain) placed[c] = {dataset, row};
+            for (size_t c : chain)
+                placed[c] = {dataset, row};
         }
 
         for (qsizetype i = 0; i < level.fields.size(); ++i) {
             Level* child = level.children[static_cast<size_t>(i)].get();
-            if (!child) continue;
+            if (!child)
+                continue;
             const int field = static_cast<int>(i);
             fill(*child, [&](const RawRow& childRow) -> Dataset* {
-                if (childRow.parent < 0) return nullptr;
+                if (childRow.parent < 0)
+                    return nullptr;
                 const Placement& p = placed[static_cast<size_t>(childRow.parent)];
                 return p.dataset ? &p.dataset->rowNested(p.row, field) : nullptr;
             });
@@ -391,19 +424,24 @@ private:
         const int n = static_cast<int>(level.rows.size());
         std::vector<int> successor(static_cast<size_t>(n), -1);
         std::vector<int> state(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) state[static_cast<size_t>(i)] = level.rows[static_cast<size_t>(i)].state;
+        for (int i = 0; i < n; ++i)
+            state[static_cast<size_t>(i)] = level.rows[static_cast<size_t>(i)].state;
         const auto link = [&](int from, int to) {
-            if (from < 0 || from >= to || to >= n) return;  // only earlier rows are replaced
-            if (successor[static_cast<size_t>(from)] >= 0) return;
+            if (from < 0 || from >= to || to >= n)
+                return;  // only earlier rows are replaced
+            if (successor[static_cast<size_t>(from)] >= 0)
+                return;
             for (int s : successor)
-                if (s == to) return;
+                if (s == to)
+                    return;
             successor[static_cast<size_t>(from)] = to;
         };
         if (level.hasChangeLog) {
             for (qsizetype k = 0; k + 2 < level.changeLog.size(); k += 3) {
                 const int row = level.changeLog[k] - 1;
                 const int replaced = level.changeLog[k + 1] - 1;
-                if (row < 0 || row >= n) continue;
+                if (row < 0 || row >= n)
+                    continue;
                 if (!level.rows[static_cast<size_t>(row)].hasState)
                     state[static_cast<size_t>(row)] = level.changeLog[k + 2];
                 if (replaced >= 0 && (state[static_cast<size_t>(row)] & (kModified | kDeleted)))
@@ -413,16 +451,19 @@ private:
             // Without the log, a modified row continues the nearest earlier original row that
             // nothing continues yet.
             for (int i = 0; i < n; ++i) {
-                if (!(state[static_cast<size_t>(i)] & kModified)) continue;
+                if (!(state[static_cast<size_t>(i)] & kModified))
+                    continue;
                 for (int j = i - 1; j >= 0; --j)
-                    if ((state[static_cast<size_t>(j)] & kOriginal) && successor[static_cast<size_t>(j)] < 0) {
+                    if ((state[static_cast<size_t>(j)] & kOriginal) &&
+                        successor[static_cast<size_t>(j)] < 0) {
                         link(j, i);
                         break;
                     }
             }
         }
         // The deleted state of a row known only from the log counts as well.
-        for (int i = 0; i < n; ++i) level.rows[static_cast<size_t>(i)].state |= state[static_cast<size_t>(i)] & kDeleted;
+        for (int i = 0; i < n; ++i)
+            level.rows[static_cast<size_t>(i)].state |= state[static_cast<size_t>(i)] & kDeleted;
         return successor;
     }
 
@@ -446,16 +487,19 @@ private:
     }
 
     QVariant parseValue(const FieldDef& f, const QString& text) const {
-        if (isTextType(f.type)) return text;
+        if (isTextType(f.type))
+            return text;
         const QString t = text.trimmed();
-        if (t.isEmpty()) return {};
+        if (t.isEmpty())
+            return {};
         switch (f.type) {
             case FieldType::SmallInt:
             case FieldType::Integer:
             case FieldType::LargeInt: {
                 bool ok = false;
                 const qlonglong n = t.toLongLong(&ok);
-                if (!ok) badValue(f, text);
+                if (!ok)
+                    badValue(f, text);
                 try {
                     return toFieldValue(f, QVariant::fromValue(n));
                 } catch (const ConversionError&) {
@@ -466,54 +510,68 @@ private:
             case FieldType::Currency: {
                 bool ok = false;
                 double v = t.toDouble(&ok);
-                if (!ok && !t.contains(QLatin1Char('.'))) v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-                if (!ok) badValue(f, text);
+                if (!ok && !t.contains(QLatin1Char('.')))
+                    v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                if (!ok)
+                    badValue(f, text);
                 return v;
             }
             case FieldType::Date: {
                 const QDate d = parseDate(t);
-                if (!d.isValid()) badValue(f, text);
+                if (!d.isValid())
+                    badValue(f, text);
                 return d;
             }
             case FieldType::Time: {
                 const QTime time = parseTime(t);
-                if (!time.isValid()) badValue(f, text);
+                if (!time.isValid())
+                    badValue(f, text);
                 return time;
             }
             case FieldType::DateTime: {
                 const qsizetype sep = t.indexOf(QLatin1Char('T'));
                 const QDate d = parseDate(sep < 0 ? t : t.left(sep));
                 const QTime time = sep < 0 ? QTime(0, 0) : parseTime(t.mid(sep + 1));
-                if (!d.isValid() || !time.isValid()) badValue(f, text);
+                if (!d.isValid() || !time.isValid())
+                    badValue(f, text);
                 return QDateTime(d, time);
             }
             case FieldType::Boolean:
-                if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) return true;
-                if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0")) return false;
+                if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+                    return true;
+                if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                    return false;
                 badValue(f, text);
             case FieldType::Blob: {
-                const auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-                if (!decoded) badValue(f, text);
+                const auto decoded =
+                    QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded)
+                    badValue(f, text);
                 return *decoded;
             }
-            default: return text;
+            default:
+                return text;
         }
     }
 
     static QDate parseDate(const QString& t) {
         QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
-        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            d = QDate::fromString(t, Qt::ISODate);
         return d;
     }
 
     // "10:20:30000" (the dataset layer's form: milliseconds right after the seconds), or
     // "10:20:30" and "10:20:30.000".
     static QTime parseTime(const QString& t) {
-        static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]?(\\d{1,3}))?)?$"));
+        static const QRegularExpression form(
+            QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]?(\\d{1,3}))?)?$"));
         const QRegularExpressionMatch m = form.match(t);
-        if (!m.hasMatch()) return {};
+        if (!m.hasMatch())
+            return {};
         QString ms = m.captured(4);
-        while (!ms.isEmpty() && ms.size() < 3) ms.append(QLatin1Char('0'));
+        while (!ms.isEmpty() && ms.size() < 3)
+            ms.append(QLatin1Char('0'));
         return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms.toInt());
     }
 
@@ -533,7 +591,8 @@ Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName) {
     } catch (const DataError& e) {
         throw PacketError(sourceName, e.message());
     }
-    if (root->fields.isEmpty()) throw PacketError(sourceName, QStringLiteral("nenhum campo em METADATA"));
+    if (root->fields.isEmpty())
+        throw PacketError(sourceName, QStringLiteral("nenhum campo em METADATA"));
     dataset.createDataset();
     LevelBuilder builder(sourceName);
     builder.fill(*root, [&](const RawRow&) { return &dataset; });
@@ -543,7 +602,8 @@ Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName) {
 
 Dataset loadDataPacket(const QString& path) {
     QFile file(path);
-    if (!file.exists()) throw PacketError(path, QStringLiteral("arquivo não encontrado"));
+    if (!file.exists())
+        throw PacketError(path, QStringLiteral("arquivo não encontrado"));
     if (!file.open(QIODevice::ReadOnly))
         throw PacketError(path, QStringLiteral("não foi possível ler o arquivo: %1").arg(file.errorString()));
     const QByteArray bytes = file.readAll();

@@ -22,33 +22,41 @@ struct Row {
 int storageTypeId(FieldType type) {
     switch (type) {
         case FieldType::SmallInt:
-        case FieldType::Integer: return QMetaType::Int;
-        case FieldType::LargeInt: return QMetaType::LongLong;
+        case FieldType::Integer:
+            return QMetaType::Int;
+        case FieldType::LargeInt:
+            return QMetaType::LongLong;
         case FieldType::Double:
-        case FieldType::Currency: return QMetaType::Double;
+        case FieldType::Currency:
+            return QMetaType::Double;
         case FieldType::Text:
         case FieldType::FixedText:
-        case FieldType::Memo: return QMetaType::QString;
-        case FieldType::Date: return QMetaType::QDate;
-        case FieldType::Time: return QMetaType::QTime;
-        case FieldType::DateTime: return QMetaType::QDateTime;
-        case FieldType::Boolean: return QMetaType::Bool;
-        case FieldType::Blob: return QMetaType::QByteArray;
-        case FieldType::Nested: return QMetaType::UnknownType;
+        case FieldType::Memo:
+            return QMetaType::QString;
+        case FieldType::Date:
+            return QMetaType::QDate;
+        case FieldType::Time:
+            return QMetaType::QTime;
+        case FieldType::DateTime:
+            return QMetaType::QDateTime;
+        case FieldType::Boolean:
+            return QMetaType::Bool;
+        case FieldType::Blob:
+            return QMetaType::QByteArray;
+        case FieldType::Nested:
+            return QMetaType::UnknownType;
     }
     return QMetaType::UnknownType;
 }
 
-// Values that already have the field's storage type pass as they are (the common case for
-// database results); others are converted.
+// Stored values (database results, data files) that already have the field's storage type are
+// kept exactly as stored, even a text longer than the declared width: a model whose version
+// reads "4.30" must not pass for "4.3". Others are converted.
 QVariant fitValue(const FieldDef& field, const QVariant& value) {
-    if (!value.isValid()) return {};
-    if (value.typeId() == storageTypeId(field.type)) {
-        if (field.width > 0 && field.type != FieldType::Memo && value.typeId() == QMetaType::QString &&
-            static_cast<const QString*>(value.constData())->size() > field.width)
-            return toFieldValue(field, value);
+    if (!value.isValid())
+        return {};
+    if (value.typeId() == storageTypeId(field.type))
         return value;
-    }
     return toFieldValue(field, value);
 }
 
@@ -57,26 +65,45 @@ FieldDef fieldOfColumn(const db::Column& column) {
     f.name = column.name;
     f.required = !column.nullable;
     switch (column.type) {
-        case db::ColumnType::Integer: f.type = FieldType::Integer; break;
-        case db::ColumnType::BigInt: f.type = FieldType::LargeInt; break;
+        case db::ColumnType::Integer:
+            f.type = FieldType::Integer;
+            break;
+        case db::ColumnType::BigInt:
+            f.type = FieldType::LargeInt;
+            break;
         case db::ColumnType::Double:
-        case db::ColumnType::Numeric: f.type = FieldType::Double; break;
+        case db::ColumnType::Numeric:
+            f.type = FieldType::Double;
+            break;
         case db::ColumnType::Text:
             f.type = FieldType::Text;
             f.width = column.width;
             break;
-        case db::ColumnType::Date: f.type = FieldType::Date; break;
-        case db::ColumnType::Time: f.type = FieldType::Time; break;
-        case db::ColumnType::Timestamp: f.type = FieldType::DateTime; break;
-        case db::ColumnType::Blob: f.type = FieldType::Blob; break;
-        case db::ColumnType::TextBlob: f.type = FieldType::Memo; break;
-        case db::ColumnType::Boolean: f.type = FieldType::Boolean; break;
+        case db::ColumnType::Date:
+            f.type = FieldType::Date;
+            break;
+        case db::ColumnType::Time:
+            f.type = FieldType::Time;
+            break;
+        case db::ColumnType::Timestamp:
+            f.type = FieldType::DateTime;
+            break;
+        case db::ColumnType::Blob:
+            f.type = FieldType::Blob;
+            break;
+        case db::ColumnType::TextBlob:
+            f.type = FieldType::Memo;
+            break;
+        case db::ColumnType::Boolean:
+            f.type = FieldType::Boolean;
+            break;
     }
     return f;
 }
 
 bool hasNestedFields(const QList<FieldDef>& fields) {
-    return std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == FieldType::Nested; });
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const FieldDef& f) { return f.type == FieldType::Nested; });
 }
 
 }  // namespace
@@ -112,12 +139,14 @@ struct Dataset::Impl {
     QString label() const { return name.isEmpty() ? QStringLiteral("(sem nome)") : name; }
 
     void requireActive() const {
-        if (!active) throw DataError(QStringLiteral("O conjunto de dados \"%1\" está fechado").arg(label()));
+        if (!active)
+            throw DataError(QStringLiteral("O conjunto de dados \"%1\" está fechado").arg(label()));
     }
 
     int requireField(const QString& field) const {
         const int index = findField(fields, field);
-        if (index < 0) throw FieldNotFound(field, name);
+        if (index < 0)
+            throw FieldNotFound(field, name);
         return index;
     }
 
@@ -128,14 +157,17 @@ struct Dataset::Impl {
     int currentRow() const { return hasCurrent() ? physical(pos) : -1; }
     bool editing() const { return state == State::Edit || state == State::Insert; }
 
-    bool accepts(int row) const { return !filterInForce() || filter.accepts(rows[static_cast<size_t>(row)].values); }
+    bool accepts(int row) const {
+        return !filterInForce() || filter.accepts(rows[static_cast<size_t>(row)].values);
+    }
 
     void rebuildView() {
         view.clear();
         viewAll = !filterInForce();
         if (!viewAll)
             for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-                if (filter.accepts(rows[static_cast<size_t>(r)].values)) view.push_back(r);
+                if (filter.accepts(rows[static_cast<size_t>(r)].values))
+                    view.push_back(r);
     }
 
     void moveFirst() {
@@ -146,12 +178,14 @@ struct Dataset::Impl {
 
     // Position in the view of a record the view holds.
     int positionOf(int row) const {
-        if (viewAll) return row;
+        if (viewAll)
+            return row;
         return static_cast<int>(std::lower_bound(view.begin(), view.end(), row) - view.begin());
     }
 
     std::unique_ptr<Dataset> makeChild(const FieldDef& field) const {
-        auto child = std::make_unique<Dataset>(QList<FieldDef>(field.nestedFields.begin(), field.nestedFields.end()));
+        auto child =
+            std::make_unique<Dataset>(QList<FieldDef>(field.nestedFields.begin(), field.nestedFields.end()));
         child->setName(name.isEmpty() ? field.name : name + QLatin1Char('.') + field.name);
         child->createDataset();
         return child;
@@ -159,10 +193,12 @@ struct Dataset::Impl {
 
     std::vector<std::unique_ptr<Dataset>> makeChildren() const {
         std::vector<std::unique_ptr<Dataset>> children;
-        if (!hasNestedFields(fields)) return children;
+        if (!hasNestedFields(fields))
+            return children;
         children.resize(static_cast<size_t>(fields.size()));
         for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i].type == FieldType::Nested) children[static_cast<size_t>(i)] = makeChild(fields[i]);
+            if (fields[i].type == FieldType::Nested)
+                children[static_cast<size_t>(i)] = makeChild(fields[i]);
         return children;
     }
 
@@ -191,7 +227,8 @@ struct Dataset::Impl {
 
     LocateIndex& indexOn(const std::vector<int>& keyFields) {
         for (auto& index : indexes)
-            if (index->fields() == keyFields) return *index;
+            if (index->fields() == keyFields)
+                return *index;
         auto index = std::make_unique<LocateIndex>(keyFields);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             index->add(r, index->rowHash(rows[static_cast<size_t>(r)].values));
@@ -218,13 +255,15 @@ struct Dataset::Impl {
             }
         }
         const std::vector<int>* candidates = indexOn(keyFields).candidates(LocateIndex::keyHash(sought));
-        if (!candidates) return -1;
+        if (!candidates)
+            return -1;
         for (int r : *candidates) {
             const QList<QVariant>& rowValues = rows[static_cast<size_t>(r)].values;
             bool same = true;
             for (size_t k = 0; k < keyFields.size() && same; ++k)
                 same = sameValue(rowValues[keyFields[k]], sought[static_cast<qsizetype>(k)]);
-            if (same && accepts(r)) return r;
+            if (same && accepts(r))
+                return r;
         }
         return -1;
     }
@@ -234,7 +273,8 @@ struct Dataset::Impl {
         for (auto& index : indexes) {
             const bool touched = std::any_of(index->fields().begin(), index->fields().end(),
                                              [&](int f) { return changed[static_cast<size_t>(f)]; });
-            if (!touched) continue;
+            if (!touched)
+                continue;
             index->remove(row, index->rowHash(oldValues));
             index->add(row, index->rowHash(newValues));
         }
@@ -243,38 +283,62 @@ struct Dataset::Impl {
 
 Dataset::Dataset() : d(std::make_unique<Impl>()) {}
 
-Dataset::Dataset(QList<FieldDef> fields) : Dataset() { setFields(std::move(fields)); }
+Dataset::Dataset(QList<FieldDef> fields) : Dataset() {
+    setFields(std::move(fields));
+}
 
 Dataset::~Dataset() = default;
 Dataset::Dataset(Dataset&&) noexcept = default;
 Dataset& Dataset::operator=(Dataset&&) noexcept = default;
 
-void Dataset::setName(const QString& name) { d->name = name; }
-const QString& Dataset::name() const { return d->name; }
+void Dataset::setName(const QString& name) {
+    d->name = name;
+}
+const QString& Dataset::name() const {
+    return d->name;
+}
 
 // ---- structure
 
 void Dataset::setFields(QList<FieldDef> fields) {
-    if (d->active) throw DataError(QStringLiteral("Os campos de \"%1\" só mudam com ele fechado").arg(d->label()));
+    if (d->active)
+        throw DataError(QStringLiteral("Os campos de \"%1\" só mudam com ele fechado").arg(d->label()));
     for (qsizetype i = 0; i < fields.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
             if (fields[i].name.compare(fields[j].name, Qt::CaseInsensitive) == 0)
-                throw DataError(QStringLiteral("Campo \"%1\" repetido em \"%2\"").arg(fields[i].name, d->label()));
+                throw DataError(
+                    QStringLiteral("Campo \"%1\" repetido em \"%2\"").arg(fields[i].name, d->label()));
     d->fields = std::move(fields);
     d->fieldsDeclared = !d->fields.isEmpty();
 }
 
-const QList<FieldDef>& Dataset::fields() const { return d->fields; }
-int Dataset::fieldCount() const { return static_cast<int>(d->fields.size()); }
-int Dataset::fieldIndex(const QString& name) const { return findField(d->fields, name); }
-bool Dataset::hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-int Dataset::requireField(const QString& name) const { return d->requireField(name); }
-const FieldDef& Dataset::field(const QString& name) const { return d->fields[d->requireField(name)]; }
+const QList<FieldDef>& Dataset::fields() const {
+    return d->fields;
+}
+int Dataset::fieldCount() const {
+    return static_cast<int>(d->fields.size());
+}
+int Dataset::fieldIndex(const QString& name) const {
+    return findField(d->fields, name);
+}
+bool Dataset::hasField(const QString& name) const {
+    return fieldIndex(name) >= 0;
+}
+int Dataset::requireField(const QString& name) const {
+    return d->requireField(name);
+}
+const FieldDef& Dataset::field(const QString& name) const {
+    return d->fields[d->requireField(name)];
+}
 
 // ---- opening and closing
 
-bool Dataset::isActive() const { return d->active; }
-Dataset::State Dataset::state() const { return d->state; }
+bool Dataset::isActive() const {
+    return d->active;
+}
+Dataset::State Dataset::state() const {
+    return d->state;
+}
 
 void Dataset::createDataset() {
     QList<FieldDef> fields = d->fields;
@@ -287,19 +351,22 @@ void Dataset::loadResult(const db::Result& result) {
     std::vector<int> columnOf;
     const auto columnIndex = [&](const QString& name) {
         for (qsizetype c = 0; c < result.columns.size(); ++c)
-            if (result.columns[c].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+            if (result.columns[c].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(c);
         return -1;
     };
     if (d->fieldsDeclared) {
         fields = d->fields;
         for (const FieldDef& f : fields) {
             const int c = columnIndex(f.name);
-            if (c < 0) throw FieldNotFound(f.name, d->name);
+            if (c < 0)
+                throw FieldNotFound(f.name, d->name);
             columnOf.push_back(c);
         }
     } else {
         for (qsizetype c = 0; c < result.columns.size(); ++c) {
-            if (findField(fields, result.columns[c].name) >= 0) continue;  // a repeated name reads the first
+            if (findField(fields, result.columns[c].name) >= 0)
+                continue;  // a repeated name reads the first
             fields.append(fieldOfColumn(result.columns[c]));
             columnOf.push_back(static_cast<int>(c));
         }
@@ -318,12 +385,14 @@ void Dataset::loadResult(const db::Result& result) {
     Filter f = d->filterFor(fields);
     d->install(std::move(fields), std::move(rows), 0, std::move(f));
     if (hasNestedFields(d->fields))
-        for (Row& row : d->rows) row.children = d->makeChildren();
+        for (Row& row : d->rows)
+            row.children = d->makeChildren();
 }
 
 void Dataset::loadFrom(Dataset&& source) {
     source.d->requireActive();
-    if (source.d->editing()) source.cancel();
+    if (source.d->editing())
+        source.cancel();
     if (!d->fieldsDeclared) {
         QList<FieldDef> fields = source.d->fields;
         Filter f = d->filterFor(fields);
@@ -337,7 +406,8 @@ void Dataset::loadFrom(Dataset&& source) {
     std::vector<int> sourceOf;
     for (const FieldDef& f : fields) {
         const int s = findField(source.d->fields, f.name);
-        if (s < 0) throw FieldNotFound(f.name, source.d->name);
+        if (s < 0)
+            throw FieldNotFound(f.name, source.d->name);
         if ((f.type == FieldType::Nested) != (source.d->fields[s].type == FieldType::Nested))
             throw DataError(QStringLiteral("Campo \"%1\" de \"%2\" não é do tipo esperado (%3)")
                                 .arg(f.name, source.d->label(), fieldTypeName(f.type)));
@@ -352,11 +422,13 @@ void Dataset::loadFrom(Dataset&& source) {
             const int si = sourceOf[static_cast<size_t>(i)];
             if (fields[i].type == FieldType::Nested) {
                 row.values.append(QVariant());
-                if (!s.original.isEmpty()) row.original.append(QVariant());
+                if (!s.original.isEmpty())
+                    row.original.append(QVariant());
                 continue;
             }
             row.values.append(fitValue(fields[i], s.values[si]));
-            if (!s.original.isEmpty()) row.original.append(fitValue(fields[i], s.original[si]));
+            if (!s.original.isEmpty())
+                row.original.append(fitValue(fields[i], s.original[si]));
         }
         if (hasNestedFields(fields)) {
             row.children.resize(static_cast<size_t>(fields.size()));
@@ -387,7 +459,8 @@ void Dataset::close() {
     d->atEof = d->atBof = true;
     d->active = false;
     d->state = State::Inactive;
-    if (!d->fieldsDeclared) d->fields.clear();
+    if (!d->fieldsDeclared)
+        d->fields.clear();
 }
 
 Dataset Dataset::fromResult(const db::Result& result, const QString& name) {
@@ -401,13 +474,15 @@ Dataset Dataset::fromResult(const db::Result& result, const QString& name) {
 
 void Dataset::first() {
     d->requireActive();
-    if (d->editing() && !post()) return;
+    if (d->editing() && !post())
+        return;
     d->moveFirst();
 }
 
 void Dataset::next() {
     d->requireActive();
-    if (d->editing() && !post()) return;
+    if (d->editing() && !post())
+        return;
     if (d->pos < d->size() - 1) {
         ++d->pos;
         d->atBof = d->atEof = false;
@@ -418,7 +493,8 @@ void Dataset::next() {
 
 void Dataset::prior() {
     d->requireActive();
-    if (d->editing() && !post()) return;
+    if (d->editing() && !post())
+        return;
     if (d->pos > 0 && d->size() > 0) {
         --d->pos;
         d->atBof = d->atEof = false;
@@ -429,22 +505,35 @@ void Dataset::prior() {
 
 void Dataset::last() {
     d->requireActive();
-    if (d->editing() && !post()) return;
+    if (d->editing() && !post())
+        return;
     d->pos = std::max(0, d->size() - 1);
     d->atEof = true;
     d->atBof = d->size() == 0;
 }
 
-bool Dataset::eof() const { return !d->active || d->atEof || d->size() == 0; }
-bool Dataset::bof() const { return !d->active || d->atBof || d->size() == 0; }
-bool Dataset::isEmpty() const { return d->size() == 0; }
-int Dataset::recordCount() const { return d->active ? d->size() : 0; }
-int Dataset::recNo() const { return d->active && d->size() > 0 ? d->pos + 1 : 0; }
+bool Dataset::eof() const {
+    return !d->active || d->atEof || d->size() == 0;
+}
+bool Dataset::bof() const {
+    return !d->active || d->atBof || d->size() == 0;
+}
+bool Dataset::isEmpty() const {
+    return d->size() == 0;
+}
+int Dataset::recordCount() const {
+    return d->active ? d->size() : 0;
+}
+int Dataset::recNo() const {
+    return d->active && d->size() > 0 ? d->pos + 1 : 0;
+}
 
 void Dataset::setRecNo(int recNo) {
     d->requireActive();
-    if (d->editing() && !post()) return;
-    if (d->size() == 0) return;
+    if (d->editing() && !post())
+        return;
+    if (d->size() == 0)
+        return;
     d->pos = std::clamp(recNo, 1, d->size()) - 1;
     d->atBof = d->atEof = false;
 }
@@ -454,28 +543,45 @@ void Dataset::setRecNo(int recNo) {
 QVariant Dataset::value(int fieldIndex) const {
     d->requireActive();
     if (fieldIndex < 0 || fieldIndex >= d->fields.size())
-        throw DataError(QStringLiteral("Campo número %1 não existe em \"%2\"").arg(fieldIndex).arg(d->label()));
-    if (d->editing()) return d->buffer[fieldIndex];
-    if (!d->hasCurrent()) return {};
+        throw DataError(
+            QStringLiteral("Campo número %1 não existe em \"%2\"").arg(fieldIndex).arg(d->label()));
+    if (d->editing())
+        return d->buffer[fieldIndex];
+    if (!d->hasCurrent())
+        return {};
     return d->rows[static_cast<size_t>(d->currentRow())].values[fieldIndex];
 }
 
-QVariant Dataset::value(const QString& field) const { return value(d->requireField(field)); }
-bool Dataset::isNull(const QString& field) const { return !value(field).isValid(); }
-QString Dataset::asText(const QString& field) const { return valueAsText(value(field)); }
-qint64 Dataset::asInteger(const QString& field) const { return valueAsInteger(value(field), field); }
-double Dataset::asDouble(const QString& field) const { return valueAsDouble(value(field), field); }
-bool Dataset::asBoolean(const QString& field) const { return valueAsBoolean(value(field), field); }
+QVariant Dataset::value(const QString& field) const {
+    return value(d->requireField(field));
+}
+bool Dataset::isNull(const QString& field) const {
+    return !value(field).isValid();
+}
+QString Dataset::asText(const QString& field) const {
+    return valueAsText(value(field));
+}
+qint64 Dataset::asInteger(const QString& field) const {
+    return valueAsInteger(value(field), field);
+}
+double Dataset::asDouble(const QString& field) const {
+    return valueAsDouble(value(field), field);
+}
+bool Dataset::asBoolean(const QString& field) const {
+    return valueAsBoolean(value(field), field);
+}
 
 QDate Dataset::asDate(const QString& field) const {
     const QVariant v = value(field);
-    if (!v.isValid()) return {};
+    if (!v.isValid())
+        return {};
     return toFieldValue(FieldDef::of(field, FieldType::Date), v).toDate();
 }
 
 QDateTime Dataset::asDateTime(const QString& field) const {
     const QVariant v = value(field);
-    if (!v.isValid()) return {};
+    if (!v.isValid())
+        return {};
     return toFieldValue(FieldDef::of(field, FieldType::DateTime), v).toDateTime();
 }
 
@@ -484,14 +590,17 @@ void Dataset::setValue(int fieldIndex, const QVariant& value) {
     if (!d->editing())
         throw DataError(QStringLiteral("O conjunto de dados \"%1\" não está em edição").arg(d->label()));
     if (fieldIndex < 0 || fieldIndex >= d->fields.size())
-        throw DataError(QStringLiteral("Campo número %1 não existe em \"%2\"").arg(fieldIndex).arg(d->label()));
+        throw DataError(
+            QStringLiteral("Campo número %1 não existe em \"%2\"").arg(fieldIndex).arg(d->label()));
     const FieldDef& f = d->fields[fieldIndex];
     if (f.readOnly && d->state == State::Edit)
         throw DataError(QStringLiteral("O campo \"%1\" não pode ser modificado").arg(f.name));
     d->buffer[fieldIndex] = toFieldValue(f, value);
 }
 
-void Dataset::setValue(const QString& field, const QVariant& value) { setValue(d->requireField(field), value); }
+void Dataset::setValue(const QString& field, const QVariant& value) {
+    setValue(d->requireField(field), value);
+}
 
 Dataset& Dataset::nested(const QString& field) {
     d->requireActive();
@@ -499,8 +608,10 @@ Dataset& Dataset::nested(const QString& field) {
     if (d->fields[i].type != FieldType::Nested)
         throw DataError(QStringLiteral("O campo \"%1\" não contém registros").arg(d->fields[i].name));
     const auto index = static_cast<size_t>(i);
-    if (d->state == State::Insert) return *d->bufferChildren[index];
-    if (!d->hasCurrent()) return *d->emptyChildren[index];
+    if (d->state == State::Insert)
+        return *d->bufferChildren[index];
+    if (!d->hasCurrent())
+        return *d->emptyChildren[index];
     return *d->rows[static_cast<size_t>(d->currentRow())].children[index];
 }
 
@@ -508,8 +619,10 @@ Dataset& Dataset::nested(const QString& field) {
 
 void Dataset::setFilter(const QString& text) {
     Filter f = Filter::parse(text);
-    if (!d->fields.isEmpty()) f.bind(d->fields);
-    if (d->active && d->editing() && !post()) return;
+    if (!d->fields.isEmpty())
+        f.bind(d->fields);
+    if (d->active && d->editing() && !post())
+        return;
     d->filter = std::move(f);
     if (d->active) {
         d->rebuildView();
@@ -517,11 +630,15 @@ void Dataset::setFilter(const QString& text) {
     }
 }
 
-const QString& Dataset::filterText() const { return d->filter.text(); }
+const QString& Dataset::filterText() const {
+    return d->filter.text();
+}
 
 void Dataset::setFiltered(bool on) {
-    if (d->active && d->editing() && !post()) return;
-    if (on && !d->filter.isBound() && !d->fields.isEmpty()) d->filter.bind(d->fields);
+    if (d->active && d->editing() && !post())
+        return;
+    if (on && !d->filter.isBound() && !d->fields.isEmpty())
+        d->filter.bind(d->fields);
     d->filtered = on;
     if (d->active) {
         d->rebuildView();
@@ -529,15 +646,19 @@ void Dataset::setFiltered(bool on) {
     }
 }
 
-bool Dataset::isFiltered() const { return d->filtered; }
+bool Dataset::isFiltered() const {
+    return d->filtered;
+}
 
 // ---- locate
 
 bool Dataset::locate(const QStringList& columns, const QVariantList& values) {
     d->requireActive();
-    if (d->editing() && !post()) return false;
+    if (d->editing() && !post())
+        return false;
     const int row = d->find(columns, values);
-    if (row < 0) return false;
+    if (row < 0)
+        return false;
     d->pos = d->positionOf(row);
     d->atBof = d->atEof = false;
     return true;
@@ -560,13 +681,16 @@ QVariant Dataset::lookup(const QStringList& columns, const QVariantList& values,
 
 void Dataset::sortBy(const QStringList& columns) {
     d->requireActive();
-    if (d->editing() && !post()) return;
+    if (d->editing() && !post())
+        return;
     std::vector<int> keys;
-    for (const QString& c : columns) keys.push_back(d->requireField(c));
+    for (const QString& c : columns)
+        keys.push_back(d->requireField(c));
     std::stable_sort(d->rows.begin(), d->rows.end(), [&](const Row& a, const Row& b) {
         for (int k : keys) {
             const int c = compareValues(a.values[k], b.values[k]);
-            if (c != 0) return c < 0;
+            if (c != 0)
+                return c < 0;
         }
         return false;
     });
@@ -579,8 +703,10 @@ void Dataset::sortBy(const QStringList& columns) {
 
 bool Dataset::edit() {
     d->requireActive();
-    if (d->editing()) return true;
-    if (!d->hasCurrent()) return false;
+    if (d->editing())
+        return true;
+    if (!d->hasCurrent())
+        return false;
     d->editRow = d->currentRow();
     d->buffer = d->rows[static_cast<size_t>(d->editRow)].values;
     d->state = State::Edit;
@@ -589,8 +715,10 @@ bool Dataset::edit() {
 
 bool Dataset::append() {
     d->requireActive();
-    if (d->editing() && !post()) return false;
-    if (d->insertsRefused && !d->building) return false;
+    if (d->editing() && !post())
+        return false;
+    if (d->insertsRefused && !d->building)
+        return false;
     d->buffer = QList<QVariant>(d->fields.size());
     d->bufferChildren = d->makeChildren();
     d->editRow = -1;
@@ -600,8 +728,10 @@ bool Dataset::append() {
 
 bool Dataset::post() {
     d->requireActive();
-    if (!d->editing()) return true;
-    if (d->beforePost && !d->beforePost(*this)) return false;
+    if (!d->editing())
+        return true;
+    if (d->beforePost && !d->beforePost(*this))
+        return false;
     for (qsizetype i = 0; i < d->fields.size(); ++i)
         if (d->fields[i].required && d->fields[i].type != FieldType::Nested && !d->buffer[i].isValid())
             throw DataError(QStringLiteral("Campo \"%1\" deve ter um valor").arg(d->fields[i].name));
@@ -612,7 +742,8 @@ bool Dataset::post() {
         row.change = RowChange::Inserted;
         row.children = std::move(d->bufferChildren);
         const int r = static_cast<int>(d->rows.size());
-        for (auto& index : d->indexes) index->add(r, index->rowHash(row.values));
+        for (auto& index : d->indexes)
+            index->add(r, index->rowHash(row.values));
         d->rows.push_back(std::move(row));
         ++d->pending;
         if (d->viewAll) {
@@ -626,7 +757,8 @@ bool Dataset::post() {
         std::vector<bool> changed(static_cast<size_t>(d->fields.size()), false);
         bool any = false;
         for (qsizetype i = 0; i < d->fields.size(); ++i)
-            if (!sameValue(row.values[i], d->buffer[i])) changed[static_cast<size_t>(i)] = any = true;
+            if (!sameValue(row.values[i], d->buffer[i]))
+                changed[static_cast<size_t>(i)] = any = true;
         if (any) {
             if (row.change == RowChange::Unchanged) {
                 row.original = row.values;
@@ -654,37 +786,55 @@ bool Dataset::post() {
 }
 
 void Dataset::cancel() {
-    if (!d->editing()) return;
+    if (!d->editing())
+        return;
     d->buffer.clear();
     d->bufferChildren.clear();
     d->editRow = -1;
     d->state = State::Browse;
 }
 
-void Dataset::setInsertsRefused(bool refused) { d->insertsRefused = refused; }
-bool Dataset::insertsRefused() const { return d->insertsRefused; }
-void Dataset::setBuilding(bool building) { d->building = building; }
-bool Dataset::isBuilding() const { return d->building; }
-void Dataset::setBeforePost(std::function<bool(Dataset&)> check) { d->beforePost = std::move(check); }
+void Dataset::setInsertsRefused(bool refused) {
+    d->insertsRefused = refused;
+}
+bool Dataset::insertsRefused() const {
+    return d->insertsRefused;
+}
+void Dataset::setBuilding(bool building) {
+    d->building = building;
+}
+bool Dataset::isBuilding() const {
+    return d->building;
+}
+void Dataset::setBeforePost(std::function<bool(Dataset&)> check) {
+    d->beforePost = std::move(check);
+}
 
 // ---- change log
 
-int Dataset::pendingChanges() const { return d->pending; }
+int Dataset::pendingChanges() const {
+    return d->pending;
+}
 
 RowChange Dataset::rowChange() const {
-    if (!d->active || !d->hasCurrent()) return RowChange::Unchanged;
+    if (!d->active || !d->hasCurrent())
+        return RowChange::Unchanged;
     return d->rows[static_cast<size_t>(d->currentRow())].change;
 }
 
 QVariant Dataset::originalValue(const QString& field) const {
     d->requireActive();
     const int i = d->requireField(field);
-    if (d->state == State::Insert || !d->hasCurrent()) return {};
+    if (d->state == State::Insert || !d->hasCurrent())
+        return {};
     const Row& row = d->rows[static_cast<size_t>(d->currentRow())];
     switch (row.change) {
-        case RowChange::Modified: return row.original[i];
-        case RowChange::Inserted: return {};
-        case RowChange::Unchanged: return row.values[i];
+        case RowChange::Modified:
+            return row.original[i];
+        case RowChange::Inserted:
+            return {};
+        case RowChange::Unchanged:
+            return row.values[i];
     }
     return {};
 }
@@ -695,7 +845,8 @@ void Dataset::cancelUpdates() {
     std::vector<Row> kept;
     kept.reserve(d->rows.size());
     for (Row& row : d->rows) {
-        if (row.change == RowChange::Inserted) continue;
+        if (row.change == RowChange::Inserted)
+            continue;
         if (row.change == RowChange::Modified) {
             row.values = std::move(row.original);
             row.original.clear();
@@ -720,16 +871,22 @@ void Dataset::mergeChangeLog() {
 
 // ---- every record
 
-int Dataset::rowCount() const { return static_cast<int>(d->rows.size()); }
+int Dataset::rowCount() const {
+    return static_cast<int>(d->rows.size());
+}
 
-const QList<QVariant>& Dataset::rowValues(int row) const { return d->rows.at(static_cast<size_t>(row)).values; }
+const QList<QVariant>& Dataset::rowValues(int row) const {
+    return d->rows.at(static_cast<size_t>(row)).values;
+}
 
 const QList<QVariant>& Dataset::rowOriginalValues(int row) const {
     const Row& r = d->rows.at(static_cast<size_t>(row));
     return r.change == RowChange::Modified ? r.original : r.values;
 }
 
-RowChange Dataset::rowChange(int row) const { return d->rows.at(static_cast<size_t>(row)).change; }
+RowChange Dataset::rowChange(int row) const {
+    return d->rows.at(static_cast<size_t>(row)).change;
+}
 
 const Dataset& Dataset::rowNested(int row, int fieldIndex) const {
     return *d->rows.at(static_cast<size_t>(row)).children.at(static_cast<size_t>(fieldIndex));
@@ -741,7 +898,8 @@ Dataset& Dataset::rowNested(int row, int fieldIndex) {
 
 int Dataset::addStoredRow(const QList<QVariant>& values) {
     d->requireActive();
-    if (d->editing()) cancel();
+    if (d->editing())
+        cancel();
     Row row;
     row.values.reserve(d->fields.size());
     for (qsizetype i = 0; i < d->fields.size(); ++i) {
@@ -750,16 +908,20 @@ int Dataset::addStoredRow(const QList<QVariant>& values) {
     }
     row.children = d->makeChildren();
     const int r = static_cast<int>(d->rows.size());
-    for (auto& index : d->indexes) index->add(r, index->rowHash(row.values));
+    for (auto& index : d->indexes)
+        index->add(r, index->rowHash(row.values));
     d->rows.push_back(std::move(row));
-    if (!d->viewAll && d->filter.accepts(d->rows.back().values)) d->view.push_back(r);
-    if (d->rows.size() == 1 || (!d->viewAll && d->view.size() == 1)) d->atEof = false;
+    if (!d->viewAll && d->filter.accepts(d->rows.back().values))
+        d->view.push_back(r);
+    if (d->rows.size() == 1 || (!d->viewAll && d->view.size() == 1))
+        d->atEof = false;
     return r;
 }
 
 void Dataset::acceptRowChange(int row) {
     Row& r = d->rows.at(static_cast<size_t>(row));
-    if (r.change == RowChange::Unchanged) return;
+    if (r.change == RowChange::Unchanged)
+        return;
     r.original.clear();
     r.change = RowChange::Unchanged;
     --d->pending;

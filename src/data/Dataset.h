@@ -152,7 +152,7 @@ public:
     void setBeforePost(std::function<bool(Dataset&)> check);
 
     // ---- change log
-    int pendingChanges() const;  // records modified or inserted since loading or the last apply
+    int pendingChanges() const;   // records modified or inserted since loading or the last apply
     RowChange rowChange() const;  // of the current record
     QVariant originalValue(const QString& field) const;  // value before the current edits
     // Puts every modified record back to its original values and drops inserted records.

@@ -14,20 +14,34 @@ namespace lrf::data {
 
 QString fieldTypeName(FieldType type) {
     switch (type) {
-        case FieldType::SmallInt: return QStringLiteral("SmallInt");
-        case FieldType::Integer: return QStringLiteral("Integer");
-        case FieldType::LargeInt: return QStringLiteral("LargeInt");
-        case FieldType::Double: return QStringLiteral("Double");
-        case FieldType::Currency: return QStringLiteral("Currency");
-        case FieldType::Text: return QStringLiteral("Text");
-        case FieldType::FixedText: return QStringLiteral("FixedText");
-        case FieldType::Memo: return QStringLiteral("Memo");
-        case FieldType::Date: return QStringLiteral("Date");
-        case FieldType::Time: return QStringLiteral("Time");
-        case FieldType::DateTime: return QStringLiteral("DateTime");
-        case FieldType::Boolean: return QStringLiteral("Boolean");
-        case FieldType::Blob: return QStringLiteral("Blob");
-        case FieldType::Nested: return QStringLiteral("Nested");
+        case FieldType::SmallInt:
+            return QStringLiteral("SmallInt");
+        case FieldType::Integer:
+            return QStringLiteral("Integer");
+        case FieldType::LargeInt:
+            return QStringLiteral("LargeInt");
+        case FieldType::Double:
+            return QStringLiteral("Double");
+        case FieldType::Currency:
+            return QStringLiteral("Currency");
+        case FieldType::Text:
+            return QStringLiteral("Text");
+        case FieldType::FixedText:
+            return QStringLiteral("FixedText");
+        case FieldType::Memo:
+            return QStringLiteral("Memo");
+        case FieldType::Date:
+            return QStringLiteral("Date");
+        case FieldType::Time:
+            return QStringLiteral("Time");
+        case FieldType::DateTime:
+            return QStringLiteral("DateTime");
+        case FieldType::Boolean:
+            return QStringLiteral("Boolean");
+        case FieldType::Blob:
+            return QStringLiteral("Blob");
+        case FieldType::Nested:
+            return QStringLiteral("Nested");
     }
     return {};
 }
@@ -46,7 +60,8 @@ bool isTextType(FieldType type) {
 
 int findField(const QList<FieldDef>& fields, const QString& name) {
     for (qsizetype i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -57,7 +72,9 @@ namespace {
                               .arg(value.toString(), field, fieldTypeName(type)));
 }
 
-bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString;
+}
 
 // Whole numbers in text: blanks around them are accepted, nothing else.
 bool parseInteger(const QString& text, qint64& out) {
@@ -77,7 +94,8 @@ QDate parseDate(const QString& text) {
     const QString t = text.trimmed();
     for (const char* format : {"yyyy-MM-dd", "dd/MM/yyyy", "yyyyMMdd", "dd.MM.yyyy"}) {
         const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid()) return d;
+        if (d.isValid())
+            return d;
     }
     return {};
 }
@@ -86,7 +104,8 @@ QTime parseTime(const QString& text) {
     const QString t = text.trimmed();
     for (const char* format : {"hh:mm:ss", "hh:mm:ss.zzz", "hh:mm"}) {
         const QTime time = QTime::fromString(t, QLatin1String(format));
-        if (time.isValid()) return time;
+        if (time.isValid())
+            return time;
     }
     return {};
 }
@@ -94,10 +113,12 @@ QTime parseTime(const QString& text) {
 QDateTime parseDateTime(const QString& text) {
     const QString t = text.trimmed();
     QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (dt.isValid()) return dt;
+    if (dt.isValid())
+        return dt;
     for (const char* format : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd.MM.yyyy hh:mm:ss"}) {
         dt = QDateTime::fromString(t, QLatin1String(format));
-        if (dt.isValid()) return dt;
+        if (dt.isValid())
+            return dt;
     }
     const QDate d = parseDate(t);
     return d.isValid() ? d.startOfDay() : QDateTime();
@@ -117,7 +138,8 @@ QVariant toInteger(const FieldDef& field, const QVariant& value) {
         case QMetaType::Double:
         case QMetaType::Float: {
             const double d = value.toDouble();
-            if (!std::isfinite(d) || std::fabs(d) > 9.2e18) notConvertible(field.name, value, field.type);
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+                notConvertible(field.name, value, field.type);
             n = std::llround(d);
             break;
         }
@@ -125,24 +147,28 @@ QVariant toInteger(const FieldDef& field, const QVariant& value) {
             n = value.toBool() ? 1 : 0;
             break;
         case QMetaType::QString:
-            if (!parseInteger(value.toString(), n)) notConvertible(field.name, value, field.type);
+            if (!parseInteger(value.toString(), n))
+                notConvertible(field.name, value, field.type);
             break;
         default:
             notConvertible(field.name, value, field.type);
     }
-    if (field.type == FieldType::LargeInt) return QVariant::fromValue<qlonglong>(n);
+    if (field.type == FieldType::LargeInt)
+        return QVariant::fromValue<qlonglong>(n);
     const qint64 low = field.type == FieldType::SmallInt ? std::numeric_limits<qint16>::min()
                                                          : std::numeric_limits<qint32>::min();
     const qint64 high = field.type == FieldType::SmallInt ? std::numeric_limits<qint16>::max()
                                                           : std::numeric_limits<qint32>::max();
-    if (n < low || n > high) notConvertible(field.name, value, field.type);
+    if (n < low || n > high)
+        notConvertible(field.name, value, field.type);
     return QVariant::fromValue<int>(static_cast<int>(n));
 }
 
 QVariant toDouble(const FieldDef& field, const QVariant& value) {
     double d = 0;
     if (isText(value)) {
-        if (!parseDouble(value.toString(), d)) notConvertible(field.name, value, field.type);
+        if (!parseDouble(value.toString(), d))
+            notConvertible(field.name, value, field.type);
     } else {
         bool ok = false;
         d = value.toDouble(&ok);
@@ -155,52 +181,83 @@ QVariant toDouble(const FieldDef& field, const QVariant& value) {
 QVariant toText(const FieldDef& field, const QVariant& value) {
     QString text;
     switch (value.typeId()) {
-        case QMetaType::QString: text = value.toString(); break;
-        case QMetaType::QByteArray: text = QString::fromUtf8(value.toByteArray()); break;
-        default: text = valueAsText(value);
+        case QMetaType::QString:
+            text = value.toString();
+            break;
+        case QMetaType::QByteArray:
+            text = QString::fromUtf8(value.toByteArray());
+            break;
+        default:
+            text = valueAsText(value);
     }
-    if (field.width > 0 && field.type != FieldType::Memo && text.size() > field.width) text.truncate(field.width);
+    if (field.width > 0 && field.type != FieldType::Memo && text.size() > field.width)
+        text.truncate(field.width);
     return QVariant::fromValue<QString>(text);
 }
 
 QVariant toDate(const FieldDef& field, const QVariant& value) {
     QDate d;
     switch (value.typeId()) {
-        case QMetaType::QDate: d = value.toDate(); break;
-        case QMetaType::QDateTime: d = value.toDateTime().date(); break;
-        case QMetaType::QString: d = parseDate(value.toString()); break;
-        default: break;
+        case QMetaType::QDate:
+            d = value.toDate();
+            break;
+        case QMetaType::QDateTime:
+            d = value.toDateTime().date();
+            break;
+        case QMetaType::QString:
+            d = parseDate(value.toString());
+            break;
+        default:
+            break;
     }
-    if (!d.isValid()) notConvertible(field.name, value, field.type);
+    if (!d.isValid())
+        notConvertible(field.name, value, field.type);
     return QVariant::fromValue<QDate>(d);
 }
 
 QVariant toTime(const FieldDef& field, const QVariant& value) {
     QTime t;
     switch (value.typeId()) {
-        case QMetaType::QTime: t = value.toTime(); break;
-        case QMetaType::QDateTime: t = value.toDateTime().time(); break;
-        case QMetaType::QString: t = parseTime(value.toString()); break;
-        default: break;
+        case QMetaType::QTime:
+            t = value.toTime();
+            break;
+        case QMetaType::QDateTime:
+            t = value.toDateTime().time();
+            break;
+        case QMetaType::QString:
+            t = parseTime(value.toString());
+            break;
+        default:
+            break;
     }
-    if (!t.isValid()) notConvertible(field.name, value, field.type);
+    if (!t.isValid())
+        notConvertible(field.name, value, field.type);
     return QVariant::fromValue<QTime>(t);
 }
 
 QVariant toDateTime(const FieldDef& field, const QVariant& value) {
     QDateTime dt;
     switch (value.typeId()) {
-        case QMetaType::QDateTime: dt = value.toDateTime(); break;
-        case QMetaType::QDate: dt = value.toDate().startOfDay(); break;
-        case QMetaType::QString: dt = parseDateTime(value.toString()); break;
-        default: break;
+        case QMetaType::QDateTime:
+            dt = value.toDateTime();
+            break;
+        case QMetaType::QDate:
+            dt = value.toDate().startOfDay();
+            break;
+        case QMetaType::QString:
+            dt = parseDateTime(value.toString());
+            break;
+        default:
+            break;
     }
-    if (!dt.isValid()) notConvertible(field.name, value, field.type);
+    if (!dt.isValid())
+        notConvertible(field.name, value, field.type);
     return QVariant::fromValue<QDateTime>(dt);
 }
 
 QVariant toBoolean(const FieldDef& field, const QVariant& value) {
-    if (value.typeId() == QMetaType::Bool) return value;
+    if (value.typeId() == QMetaType::Bool)
+        return value;
     if (isText(value)) {
         const QString t = value.toString().trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
@@ -211,20 +268,24 @@ QVariant toBoolean(const FieldDef& field, const QVariant& value) {
     }
     bool ok = false;
     const qint64 n = value.toLongLong(&ok);
-    if (!ok) notConvertible(field.name, value, field.type);
+    if (!ok)
+        notConvertible(field.name, value, field.type);
     return QVariant::fromValue<bool>(n != 0);
 }
 
 QVariant toBlob(const FieldDef& field, const QVariant& value) {
-    if (value.typeId() == QMetaType::QByteArray) return value;
-    if (isText(value)) return QVariant::fromValue<QByteArray>(value.toString().toUtf8());
+    if (value.typeId() == QMetaType::QByteArray)
+        return value;
+    if (isText(value))
+        return QVariant::fromValue<QByteArray>(value.toString().toUtf8());
     notConvertible(field.name, value, field.type);
 }
 
 }  // namespace
 
 QVariant toFieldValue(const FieldDef& field, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
+    if (!value.isValid() || value.isNull())
+        return {};
     switch (field.type) {
         case FieldType::SmallInt:
         case FieldType::Integer:
@@ -237,88 +298,122 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value) {
         case FieldType::FixedText:
         case FieldType::Memo:
             return toText(field, value);
-        case FieldType::Date: return toDate(field, value);
-        case FieldType::Time: return toTime(field, value);
-        case FieldType::DateTime: return toDateTime(field, value);
-        case FieldType::Boolean: return toBoolean(field, value);
-        case FieldType::Blob: return toBlob(field, value);
+        case FieldType::Date:
+            return toDate(field, value);
+        case FieldType::Time:
+            return toTime(field, value);
+        case FieldType::DateTime:
+            return toDateTime(field, value);
+        case FieldType::Boolean:
+            return toBoolean(field, value);
+        case FieldType::Blob:
+            return toBlob(field, value);
         case FieldType::Nested:
-            throw ConversionError(QStringLiteral("O campo \"%1\" contém registros, não um valor").arg(field.name));
+            throw ConversionError(
+                QStringLiteral("O campo \"%1\" contém registros, não um valor").arg(field.name));
     }
     return {};
 }
 
 QString valueAsText(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::UnknownType: return {};
-        case QMetaType::QString: return value.toString();
-        case QMetaType::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-        case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm:ss"));
-        case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
-        default: return value.toString();
+        case QMetaType::UnknownType:
+            return {};
+        case QMetaType::QString:
+            return value.toString();
+        case QMetaType::Double:
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        case QMetaType::QTime:
+            return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QByteArray:
+            return QString::fromUtf8(value.toByteArray());
+        default:
+            return value.toString();
     }
 }
 
 qint64 valueAsInteger(const QVariant& value, const QString& fieldName) {
     switch (value.typeId()) {
-        case QMetaType::UnknownType: return 0;
-        case QMetaType::Int: return *static_cast<const int*>(value.constData());
-        case QMetaType::LongLong: return value.toLongLong();
+        case QMetaType::UnknownType:
+            return 0;
+        case QMetaType::Int:
+            return *static_cast<const int*>(value.constData());
+        case QMetaType::LongLong:
+            return value.toLongLong();
         case QMetaType::Double: {
             const double d = value.toDouble();
-            if (std::fabs(d) > 9.2e18) break;
+            if (std::fabs(d) > 9.2e18)
+                break;
             return std::llround(d);
         }
-        case QMetaType::Bool: return value.toBool() ? 1 : 0;
+        case QMetaType::Bool:
+            return value.toBool() ? 1 : 0;
         case QMetaType::QString: {
             qint64 n = 0;
-            if (parseInteger(value.toString(), n)) return n;
+            if (parseInteger(value.toString(), n))
+                return n;
             break;
         }
-        default: break;
+        default:
+            break;
     }
-    throw ConversionError(
-        QStringLiteral("Valor \"%1\" do campo \"%2\" não é um número inteiro").arg(valueAsText(value), fieldName));
+    throw ConversionError(QStringLiteral("Valor \"%1\" do campo \"%2\" não é um número inteiro")
+                              .arg(valueAsText(value), fieldName));
 }
 
 double valueAsDouble(const QVariant& value, const QString& fieldName) {
     switch (value.typeId()) {
-        case QMetaType::UnknownType: return 0;
-        case QMetaType::Double: return *static_cast<const double*>(value.constData());
-        case QMetaType::Int: return *static_cast<const int*>(value.constData());
-        case QMetaType::LongLong: return static_cast<double>(value.toLongLong());
-        case QMetaType::Bool: return value.toBool() ? 1 : 0;
+        case QMetaType::UnknownType:
+            return 0;
+        case QMetaType::Double:
+            return *static_cast<const double*>(value.constData());
+        case QMetaType::Int:
+            return *static_cast<const int*>(value.constData());
+        case QMetaType::LongLong:
+            return static_cast<double>(value.toLongLong());
+        case QMetaType::Bool:
+            return value.toBool() ? 1 : 0;
         case QMetaType::QString: {
             double d = 0;
-            if (parseDouble(value.toString(), d)) return d;
+            if (parseDouble(value.toString(), d))
+                return d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     throw ConversionError(
         QStringLiteral("Valor \"%1\" do campo \"%2\" não é um número").arg(valueAsText(value), fieldName));
 }
 
 bool valueAsBoolean(const QVariant& value, const QString& fieldName) {
-    if (!value.isValid()) return false;
+    if (!value.isValid())
+        return false;
     FieldDef field{fieldName, FieldType::Boolean, 0, false, false, true, {}};
     return toBoolean(field, value).toBool();
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     const int type = a.typeId();
-    if (type != b.typeId()) return false;
+    if (type != b.typeId())
+        return false;
     switch (type) {
-        case QMetaType::UnknownType: return true;
+        case QMetaType::UnknownType:
+            return true;
         case QMetaType::QString:
             return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
-        case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        case QMetaType::Int:
+            return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
         case QMetaType::Double:
             return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
-        default: return a == b;
+        default:
+            return a == b;
     }
 }
 
@@ -337,19 +432,28 @@ int compareValues(const QVariant& a, const QVariant& b) {
     const bool numA = ta == QMetaType::Int || ta == QMetaType::LongLong || ta == QMetaType::Double;
     const bool numB = tb == QMetaType::Int || tb == QMetaType::LongLong || tb == QMetaType::Double;
     if (numA && numB) {
-        if (ta != QMetaType::Double && tb != QMetaType::Double) return order(a.toLongLong(), b.toLongLong());
+        if (ta != QMetaType::Double && tb != QMetaType::Double)
+            return order(a.toLongLong(), b.toLongLong());
         return order(a.toDouble(), b.toDouble());
     }
     if (ta == tb) {
         switch (ta) {
             case QMetaType::QString:
-                return order(static_cast<const QString*>(a.constData())->compare(*static_cast<const QString*>(b.constData())), 0);
-            case QMetaType::QDate: return order(a.toDate(), b.toDate());
-            case QMetaType::QTime: return order(a.toTime(), b.toTime());
-            case QMetaType::QDateTime: return order(a.toDateTime(), b.toDateTime());
-            case QMetaType::Bool: return order(a.toBool(), b.toBool());
-            case QMetaType::QByteArray: return order(a.toByteArray().compare(b.toByteArray()), 0);
-            default: break;
+                return order(static_cast<const QString*>(a.constData())
+                                 ->compare(*static_cast<const QString*>(b.constData())),
+                             0);
+            case QMetaType::QDate:
+                return order(a.toDate(), b.toDate());
+            case QMetaType::QTime:
+                return order(a.toTime(), b.toTime());
+            case QMetaType::QDateTime:
+                return order(a.toDateTime(), b.toDateTime());
+            case QMetaType::Bool:
+                return order(a.toBool(), b.toBool());
+            case QMetaType::QByteArray:
+                return order(a.toByteArray().compare(b.toByteArray()), 0);
+            default:
+                break;
         }
     }
     return order(valueAsText(a).compare(valueAsText(b)), 0);
@@ -357,23 +461,34 @@ int compareValues(const QVariant& a, const QVariant& b) {
 
 size_t valueHash(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::UnknownType: return 0x9e3779b97f4a7c15ULL;
-        case QMetaType::QString: return qHash(*static_cast<const QString*>(value.constData()));
-        case QMetaType::Int: return qHash(*static_cast<const int*>(value.constData()));
-        case QMetaType::LongLong: return qHash(value.toLongLong());
+        case QMetaType::UnknownType:
+            return 0x9e3779b97f4a7c15ULL;
+        case QMetaType::QString:
+            return qHash(*static_cast<const QString*>(value.constData()));
+        case QMetaType::Int:
+            return qHash(*static_cast<const int*>(value.constData()));
+        case QMetaType::LongLong:
+            return qHash(value.toLongLong());
         case QMetaType::Double: {
             double d = *static_cast<const double*>(value.constData());
-            if (d == 0) d = 0;  // -0.0 and 0.0 are equal, so they must hash alike
+            if (d == 0)
+                d = 0;  // -0.0 and 0.0 are equal, so they must hash alike
             quint64 bits = 0;
             std::memcpy(&bits, &d, sizeof bits);
             return qHash(bits);
         }
-        case QMetaType::Bool: return qHash(value.toBool() ? 1 : 0);
-        case QMetaType::QDate: return qHash(value.toDate().toJulianDay());
-        case QMetaType::QTime: return qHash(value.toTime().msecsSinceStartOfDay());
-        case QMetaType::QDateTime: return qHash(value.toDateTime().toMSecsSinceEpoch());
-        case QMetaType::QByteArray: return qHash(value.toByteArray());
-        default: return qHash(value.toString());
+        case QMetaType::Bool:
+            return qHash(value.toBool() ? 1 : 0);
+        case QMetaType::QDate:
+            return qHash(value.toDate().toJulianDay());
+        case QMetaType::QTime:
+            return qHash(value.toTime().msecsSinceStartOfDay());
+        case QMetaType::QDateTime:
+            return qHash(value.toDateTime().toMSecsSinceEpoch());
+        case QMetaType::QByteArray:
+            return qHash(value.toByteArray());
+        default:
+            return qHash(value.toString());
     }
 }
 

@@ -52,8 +52,8 @@ public:
             } else if (c.isLetter() || c == u'_') {
                 t.kind = TokenKind::Name;
                 const qsizetype start = pos_;
-                while (pos_ < text_.size() && (text_[pos_].isLetterOrNumber() || text_[pos_] == u'_' ||
-                                               text_[pos_] == u'$'))
+                while (pos_ < text_.size() &&
+                       (text_[pos_].isLetterOrNumber() || text_[pos_] == u'_' || text_[pos_] == u'$'))
                     ++pos_;
                 t.text = text_.mid(start, pos_ - start);
             } else if (c == u'(') {
@@ -79,7 +79,8 @@ public:
 
 private:
     void skipBlanks() {
-        while (pos_ < text_.size() && text_[pos_].isSpace()) ++pos_;
+        while (pos_ < text_.size() && text_[pos_].isSpace())
+            ++pos_;
     }
 
     QString readString() {
@@ -88,7 +89,8 @@ private:
         QString value;
         for (;;) {
             if (pos_ >= text_.size())
-                throw FilterError(text_, QStringLiteral("texto sem aspas de fechamento na posição %1").arg(start));
+                throw FilterError(text_,
+                                  QStringLiteral("texto sem aspas de fechamento na posição %1").arg(start));
             const QChar c = text_[pos_++];
             if (c != u'\'') {
                 value.append(c);
@@ -104,19 +106,23 @@ private:
     QString readBracketed() {
         const int start = static_cast<int>(pos_) + 1;
         const qsizetype close = text_.indexOf(u']', pos_ + 1);
-        if (close < 0) throw FilterError(text_, QStringLiteral("\"[\" sem \"]\" na posição %1").arg(start));
+        if (close < 0)
+            throw FilterError(text_, QStringLiteral("\"[\" sem \"]\" na posição %1").arg(start));
         const QString name = text_.mid(pos_ + 1, close - pos_ - 1).trimmed();
-        if (name.isEmpty()) throw FilterError(text_, QStringLiteral("nome de campo vazio na posição %1").arg(start));
+        if (name.isEmpty())
+            throw FilterError(text_, QStringLiteral("nome de campo vazio na posição %1").arg(start));
         pos_ = close + 1;
         return name;
     }
 
     QString readNumber() {
         const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_].isDigit()) ++pos_;
+        while (pos_ < text_.size() && text_[pos_].isDigit())
+            ++pos_;
         if (pos_ < text_.size() && text_[pos_] == u'.') {
             ++pos_;
-            while (pos_ < text_.size() && text_[pos_].isDigit()) ++pos_;
+            while (pos_ < text_.size() && text_[pos_].isDigit())
+                ++pos_;
         }
         if (pos_ < text_.size() && (text_[pos_].isLetter() || text_[pos_] == u'_'))
             throw FilterError(text_, QStringLiteral("número malformado na posição %1").arg(start + 1));
@@ -149,8 +155,8 @@ private:
 
 struct Operand {
     bool isField = false;
-    QString name;          // field name as written
-    QString literal;       // literal text as written (quotes removed)
+    QString name;           // field name as written
+    QString literal;        // literal text as written (quotes removed)
     bool isNumber = false;  // literal written as a number
     int position = 0;
 };
@@ -186,17 +192,18 @@ public:
     }
 
     int parseAll() {
-        if (peek().kind == TokenKind::End) return -1;
+        if (peek().kind == TokenKind::End)
+            return -1;
         const int root = parseOr(0);
-        if (peek().kind != TokenKind::End) fail(QStringLiteral("texto inesperado"), peek());
+        if (peek().kind != TokenKind::End)
+            fail(QStringLiteral("texto inesperado"), peek());
         return root;
     }
 
 private:
     [[noreturn]] void fail(const QString& what, const Token& at) {
-        const QString near = at.kind == TokenKind::End
-                                 ? QStringLiteral("no fim do texto")
-                                 : QStringLiteral("na posição %1").arg(at.position);
+        const QString near = at.kind == TokenKind::End ? QStringLiteral("no fim do texto")
+                                                       : QStringLiteral("na posição %1").arg(at.position);
         throw FilterError(text_, what + QLatin1Char(' ') + near);
     }
 
@@ -231,7 +238,8 @@ private:
     }
 
     int parseNot(int depth) {
-        if (depth > kMaxDepth) fail(QStringLiteral("expressão aninhada demais"), peek());
+        if (depth > kMaxDepth)
+            fail(QStringLiteral("expressão aninhada demais"), peek());
         if (isKeyword(peek(), "NOT")) {
             take();
             Node node;
@@ -242,7 +250,8 @@ private:
         if (peek().kind == TokenKind::LeftParen) {
             take();
             const int inner = parseOr(depth + 1);
-            if (peek().kind != TokenKind::RightParen) fail(QStringLiteral("esperado \")\""), peek());
+            if (peek().kind != TokenKind::RightParen)
+                fail(QStringLiteral("esperado \")\""), peek());
             take();
             return inner;
         }
@@ -267,7 +276,8 @@ private:
         } else if (t.kind == TokenKind::Minus || t.kind == TokenKind::Plus) {
             const bool minus = t.kind == TokenKind::Minus;
             take();
-            if (peek().kind != TokenKind::Number) fail(QStringLiteral("esperado um número"), peek());
+            if (peek().kind != TokenKind::Number)
+                fail(QStringLiteral("esperado um número"), peek());
             operand.isNumber = true;
             operand.literal = (minus ? QStringLiteral("-") : QString()) + take().text;
         } else {
@@ -282,17 +292,20 @@ private:
         node.left = parseOperand();
         if (isKeyword(peek(), "IS")) {
             take();
-            if (!node.left.isField) fail(QStringLiteral("IS NULL se aplica a um campo"), peek());
+            if (!node.left.isField)
+                fail(QStringLiteral("IS NULL se aplica a um campo"), peek());
             if (isKeyword(peek(), "NOT")) {
                 take();
                 node.negated = true;
             }
-            if (!isKeyword(peek(), "NULL")) fail(QStringLiteral("esperado NULL"), peek());
+            if (!isKeyword(peek(), "NULL"))
+                fail(QStringLiteral("esperado NULL"), peek());
             take();
             node.kind = Node::Kind::IsNull;
             return add(std::move(node));
         }
-        if (peek().kind != TokenKind::Op) fail(QStringLiteral("esperado um operador de comparação"), peek());
+        if (peek().kind != TokenKind::Op)
+            fail(QStringLiteral("esperado um operador de comparação"), peek());
         node.op = take().op;
         node.right = parseOperand();
         if (!node.left.isField && !node.right.isField)
@@ -301,11 +314,20 @@ private:
             // Written as "literal op field": keep the field on the left.
             std::swap(node.left, node.right);
             switch (node.op) {
-                case Op::Lt: node.op = Op::Gt; break;
-                case Op::Gt: node.op = Op::Lt; break;
-                case Op::Le: node.op = Op::Ge; break;
-                case Op::Ge: node.op = Op::Le; break;
-                default: break;
+                case Op::Lt:
+                    node.op = Op::Gt;
+                    break;
+                case Op::Gt:
+                    node.op = Op::Lt;
+                    break;
+                case Op::Le:
+                    node.op = Op::Ge;
+                    break;
+                case Op::Ge:
+                    node.op = Op::Le;
+                    break;
+                default:
+                    break;
             }
         }
         return add(std::move(node));
@@ -319,12 +341,18 @@ private:
 
 bool holds(Op op, int order) {
     switch (op) {
-        case Op::Eq: return order == 0;
-        case Op::Ne: return order != 0;
-        case Op::Lt: return order < 0;
-        case Op::Gt: return order > 0;
-        case Op::Le: return order <= 0;
-        case Op::Ge: return order >= 0;
+        case Op::Eq:
+            return order == 0;
+        case Op::Ne:
+            return order != 0;
+        case Op::Lt:
+            return order < 0;
+        case Op::Gt:
+            return order > 0;
+        case Op::Le:
+            return order <= 0;
+        case Op::Ge:
+            return order >= 0;
     }
     return false;
 }
@@ -347,26 +375,32 @@ struct Filter::Impl {
         switch (n.kind) {
             case Node::Kind::Or:
                 for (int child : n.children)
-                    if (evaluate(child, values)) return true;
+                    if (evaluate(child, values))
+                        return true;
                 return false;
             case Node::Kind::And:
                 for (int child : n.children)
-                    if (!evaluate(child, values)) return false;
+                    if (!evaluate(child, values))
+                        return false;
                 return true;
-            case Node::Kind::Not: return !evaluate(n.children.front(), values);
-            case Node::Kind::IsNull: return values[n.field].isValid() == n.negated;
-            case Node::Kind::Comparison: return compare(n, values);
+            case Node::Kind::Not:
+                return !evaluate(n.children.front(), values);
+            case Node::Kind::IsNull:
+                return values[n.field].isValid() == n.negated;
+            case Node::Kind::Comparison:
+                return compare(n, values);
         }
         return false;
     }
 
     static bool compare(const Node& n, const QVariant* values) {
         const QVariant& v = values[n.field];
-        if (!v.isValid()) return false;
+        if (!v.isValid())
+            return false;
         switch (n.compare) {
             case Compare::Integer: {
-                const qint64 x = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                                               : v.toLongLong();
+                const qint64 x =
+                    v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toLongLong();
                 return holds(n.op, order(x, n.integer));
             }
             case Compare::Real: {
@@ -376,14 +410,18 @@ struct Filter::Impl {
             }
             case Compare::Text: {
                 const QString& x = *static_cast<const QString*>(v.constData());
-                if (n.op == Op::Eq) return x == n.text;
-                if (n.op == Op::Ne) return x != n.text;
+                if (n.op == Op::Eq)
+                    return x == n.text;
+                if (n.op == Op::Ne)
+                    return x != n.text;
                 return holds(n.op, order(x.compare(n.text), 0));
             }
-            case Compare::Other: return holds(n.op, compareValues(v, n.value));
+            case Compare::Other:
+                return holds(n.op, compareValues(v, n.value));
             case Compare::TwoFields: {
                 const QVariant& w = values[n.otherField];
-                if (!w.isValid()) return false;
+                if (!w.isValid())
+                    return false;
                 return holds(n.op, compareValues(v, w));
             }
         }
@@ -409,7 +447,8 @@ Filter Filter::parse(const QString& text) {
 }
 
 void Filter::bind(const QList<FieldDef>& fields) {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     auto bound = std::make_shared<Impl>(*impl_);
     const auto fieldOf = [&](const Operand& operand) {
         const int index = findField(fields, operand.name);
@@ -422,9 +461,11 @@ void Filter::bind(const QList<FieldDef>& fields) {
         return index;
     };
     for (Node& n : bound->nodes) {
-        if (n.kind != Node::Kind::Comparison && n.kind != Node::Kind::IsNull) continue;
+        if (n.kind != Node::Kind::Comparison && n.kind != Node::Kind::IsNull)
+            continue;
         n.field = fieldOf(n.left);
-        if (n.kind == Node::Kind::IsNull) continue;
+        if (n.kind == Node::Kind::IsNull)
+            continue;
         if (n.right.isField) {
             n.otherField = fieldOf(n.right);
             n.compare = Compare::TwoFields;
@@ -434,7 +475,8 @@ void Filter::bind(const QList<FieldDef>& fields) {
         const QString literal = n.right.literal;
         try {
             if (isNumericType(field.type)) {
-                const double real = toFieldValue(FieldDef::of(field.name, FieldType::Double), literal).toDouble();
+                const double real =
+                    toFieldValue(FieldDef::of(field.name, FieldType::Double), literal).toDouble();
                 if (isIntegerType(field.type) && std::trunc(real) == real && std::fabs(real) < 9e15) {
                     n.compare = Compare::Integer;
                     n.integer = static_cast<qint64>(real);
@@ -463,12 +505,17 @@ const QString& Filter::text() const {
     return impl_ ? impl_->text : blank;
 }
 
-bool Filter::isBlank() const { return !impl_ || impl_->root < 0; }
+bool Filter::isBlank() const {
+    return !impl_ || impl_->root < 0;
+}
 
-bool Filter::isBound() const { return isBlank() || impl_->bound; }
+bool Filter::isBound() const {
+    return isBlank() || impl_->bound;
+}
 
 bool Filter::accepts(const QList<QVariant>& values) const {
-    if (isBlank()) return true;
+    if (isBlank())
+        return true;
     Q_ASSERT(impl_->bound);
     return impl_->evaluate(impl_->root, values.constData());
 }

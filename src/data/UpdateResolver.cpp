@@ -14,7 +14,8 @@ namespace {
 // never from the user, and anything but a plain name is refused.
 void requirePlainName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
-    if (!plain.match(name).hasMatch()) throw DataError(QStringLiteral("Nome inválido para o banco: \"%1\"").arg(name));
+    if (!plain.match(name).hasMatch())
+        throw DataError(QStringLiteral("Nome inválido para o banco: \"%1\"").arg(name));
 }
 
 }  // namespace
@@ -22,42 +23,50 @@ void requirePlainName(const QString& name) {
 UpdateResolver::UpdateResolver(QString table, QStringList keyColumns)
     : table_(std::move(table)), keyColumns_(std::move(keyColumns)) {
     requirePlainName(table_);
-    for (const QString& key : keyColumns_) requirePlainName(key);
+    for (const QString& key : keyColumns_)
+        requirePlainName(key);
 }
 
 QString UpdateResolver::statementFor(const Dataset& dataset, int row, QVariantList& parameters) const {
     parameters.clear();
     const QList<FieldDef>& fields = dataset.fields();
     const QList<QVariant>& values = dataset.rowValues(row);
-    const auto written = [&](qsizetype i) { return fields[i].writeBack && fields[i].type != FieldType::Nested; };
+    const auto written = [&](qsizetype i) {
+        return fields[i].writeBack && fields[i].type != FieldType::Nested;
+    };
 
     if (dataset.rowChange(row) == RowChange::Inserted) {
         QStringList columns;
         QStringList markers;
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (!written(i) || !values[i].isValid()) continue;
+            if (!written(i) || !values[i].isValid())
+                continue;
             requirePlainName(fields[i].name);
             columns.append(fields[i].name);
             markers.append(QStringLiteral("?"));
             parameters.append(values[i]);
         }
-        if (columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_);
+        if (columns.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_);
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table_, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
     }
 
-    if (dataset.rowChange(row) != RowChange::Modified) return {};
+    if (dataset.rowChange(row) != RowChange::Modified)
+        return {};
     if (keyColumns_.isEmpty())
         throw DataError(QStringLiteral("Não há chave para gravar as alterações em %1").arg(table_));
     const QList<QVariant>& original = dataset.rowOriginalValues(row);
     QStringList assignments;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (!written(i) || sameValue(values[i], original[i])) continue;
+        if (!written(i) || sameValue(values[i], original[i]))
+            continue;
         requirePlainName(fields[i].name);
         assignments.append(fields[i].name + QStringLiteral(" = ?"));
         parameters.append(values[i]);
     }
-    if (assignments.isEmpty()) return {};
+    if (assignments.isEmpty())
+        return {};
     QStringList conditions;
     for (const QString& key : keyColumns_) {
         const QVariant& keyValue = original[dataset.requireField(key)];
@@ -74,12 +83,15 @@ QString UpdateResolver::statementFor(const Dataset& dataset, int row, QVariantLi
 
 int UpdateResolver::apply(Dataset& dataset, db::Connection& connection, int maxErrors) {
     errors_.clear();
-    if (dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert) dataset.post();
+    if (dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert)
+        dataset.post();
     int failed = 0;
     QVariantList parameters;
     for (int row = 0; row < dataset.rowCount(); ++row) {
-        if (dataset.rowChange(row) == RowChange::Unchanged) continue;
-        if (maxErrors >= 0 && failed > maxErrors) break;
+        if (dataset.rowChange(row) == RowChange::Unchanged)
+            continue;
+        if (maxErrors >= 0 && failed > maxErrors)
+            break;
         const QString sql = statementFor(dataset, row, parameters);
         if (sql.isEmpty()) {
             dataset.acceptRowChange(row);

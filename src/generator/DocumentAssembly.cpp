@@ -25,7 +25,13 @@ FigureFamily* familyFor(const std::vector<std::unique_ptr<FigureFamily>>& famili
 
 DocumentAssembly::DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer,
                                    MessageSink& messages)
-    : dataModule_(dataModule), observer_(observer), messages_(messages) {}
+    : dataModule_(dataModule), observer_(observer), messages_(messages), families_(figureFamilies()) {}
+
+DocumentAssembly::~DocumentAssembly() = default;
+
+void DocumentAssembly::setFamilies(std::vector<std::unique_ptr<FigureFamily>> families) {
+    families_ = std::move(families);
+}
 
 void DocumentAssembly::setStatementRecorder(std::function<void(const QString&)> recorder) {
     recorder_ = std::move(recorder);
@@ -63,7 +69,6 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     root.setXmlns(courtNamespace);
     root.setSchemaLocation(model.xsi, courtNamespace);
 
-    const auto families = figureFamilies();
     BlockContext context(parameters, dataModule_, observer_, config::installationPath(settings, QStringLiteral("D")));
     context.setStatementRecorder(recorder_);
 
@@ -76,7 +81,7 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
         observer_.setProgress(OpcaoLevel, 0, int(modelCadastro.opcoes.size()));
         observer_.setStatus(CadastroLevel, modelCadastro.name);
         observer_.keepAlive();
-        FigureFamily* family = familyFor(families, cadastro.name());
+        FigureFamily* family = familyFor(families_, cadastro.name());
 
         int opcaoDone = 0;
         for (const ModelOpcao& modelOpcao : modelCadastro.opcoes) {

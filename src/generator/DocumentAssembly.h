@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "common/RunObserver.h"
 #include "generator/RunParameters.h"
@@ -9,6 +11,7 @@
 namespace lrf {
 
 class MessageSink;
+class FigureFamily;
 namespace data {
 class DataModule;
 }
@@ -31,6 +34,10 @@ public:
 class DocumentAssembly {
 public:
     DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages);
+    ~DocumentAssembly();
+
+    // The figure families the cadastros dispatch to; by default every family of the program.
+    void setFamilies(std::vector<std::unique_ptr<FigureFamily>> families);
 
     // Every statement the figure blocks send, in order.
     void setStatementRecorder(std::function<void(const QString&)> recorder);
@@ -48,6 +55,7 @@ private:
     data::DataModule& dataModule_;
     GenerationObserver& observer_;
     MessageSink& messages_;
+    std::vector<std::unique_ptr<FigureFamily>> families_;
     std::function<void(const QString&)> recorder_;
     QString writtenFile_;
 };

@@ -13,7 +13,8 @@ inline data::Dataset makeDataset(const QList<data::FieldDef>& fields, const QLis
     data::Dataset dataset(fields);
     dataset.setName(name);
     dataset.createDataset();
-    for (const QVariantList& row : rows) dataset.addStoredRow(row);
+    for (const QVariantList& row : rows)
+        dataset.addStoredRow(row);
     dataset.first();
     return dataset;
 }
@@ -23,7 +24,8 @@ inline QStringList viewLabels(data::Dataset& dataset, const QStringList& fields)
     QStringList labels;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         QStringList parts;
-        for (const QString& f : fields) parts.append(dataset.asText(f));
+        for (const QString& f : fields)
+            parts.append(dataset.asText(f));
         labels.append(parts.join(QLatin1Char('/')));
     }
     return labels;

@@ -27,8 +27,9 @@ Dataset smallChart() {
 }
 
 Dataset allocations() {
-    QList<FieldDef> fields{FieldDef::of("FICHA", FieldType::Integer, true), FieldDef::of("EMPRESA", FieldType::Integer),
-                           FieldDef::text("BALCO_TCE", 18), FieldDef::of("TOTOR", FieldType::Double)};
+    QList<FieldDef> fields{FieldDef::of("FICHA", FieldType::Integer, true),
+                           FieldDef::of("EMPRESA", FieldType::Integer), FieldDef::text("BALCO_TCE", 18),
+                           FieldDef::of("TOTOR", FieldType::Double)};
     return makeDataset(fields, {{1, 1, "", 100.0}, {2, 3, "1.1.00.00.00", 0.0}, {3, 3, QVariant(), 50.25}},
                        "CdsRecdis");
 }
@@ -146,10 +147,12 @@ TEST(DatasetLocate, IndexFollowsEditsAndAppendedRecords) {
     EXPECT_EQ(chart.recNo(), 2);
 
     // The chart load: look each pair up, append it when missing, skip repetitions.
-    const QList<QStringList> file{{"201", "3.1"}, {"202", "4.4"}, {"201", "3.1"}, {"105", "7.00"}, {"202", "4.5"}};
+    const QList<QStringList> file{
+        {"201", "3.1"}, {"202", "4.4"}, {"201", "3.1"}, {"105", "7.00"}, {"202", "4.5"}};
     int appended = 0;
     for (const QStringList& pair : file) {
-        if (chart.locate(QStringList{"CODTIPO", "NUM_CONTABIL"}, QVariantList{pair[0], pair[1]})) continue;
+        if (chart.locate(QStringList{"CODTIPO", "NUM_CONTABIL"}, QVariantList{pair[0], pair[1]}))
+            continue;
         ASSERT_TRUE(chart.append());
         chart.setValue("CODTIPO", pair[0]);
         chart.setValue("NUM_CONTABIL", pair[1]);
@@ -201,7 +204,8 @@ TEST(DatasetEditing, PostKeepsOriginalValuesAndCancelDropsTheEdit) {
 
     recdis.cancelUpdates();
     EXPECT_EQ(recdis.pendingChanges(), 0);
-    EXPECT_EQ(viewLabels(recdis, {"FICHA", "BALCO_TCE", "TOTOR"}), (QStringList{"1//100", "2/1.1.00.00.00/0", "3//50.25"}));
+    EXPECT_EQ(viewLabels(recdis, {"FICHA", "BALCO_TCE", "TOTOR"}),
+              (QStringList{"1//100", "2/1.1.00.00.00/0", "3//50.25"}));
 }
 
 TEST(DatasetEditing, ValuesAreCheckedAgainstTheirFields) {
@@ -221,9 +225,9 @@ TEST(DatasetEditing, ValuesAreCheckedAgainstTheirFields) {
     EXPECT_EQ(recdis.state(), Dataset::State::Edit);
     recdis.cancel();
 
-    Dataset readOnly = makeDataset({FieldDef{"PKEMP", FieldType::Integer, 0, true, true, true, {}},
-                                    FieldDef::text("GRUPO_TCE", 5)},
-                                   {{1, "01"}});
+    Dataset readOnly = makeDataset(
+        {FieldDef{"PKEMP", FieldType::Integer, 0, true, true, true, {}}, FieldDef::text("GRUPO_TCE", 5)},
+        {{1, "01"}});
     readOnly.edit();
     EXPECT_THROW(readOnly.setValue("PKEMP", 2), DataError);
     readOnly.setValue("GRUPO_TCE", "10");
@@ -231,7 +235,8 @@ TEST(DatasetEditing, ValuesAreCheckedAgainstTheirFields) {
 }
 
 TEST(DatasetEditing, InsertsAreRefusedExceptWhileBuilding) {
-    Dataset entries = makeDataset({FieldDef::of("ENTIDADE", FieldType::Integer), FieldDef::text("CODIGO", 6)}, {});
+    Dataset entries =
+        makeDataset({FieldDef::of("ENTIDADE", FieldType::Integer), FieldDef::text("CODIGO", 6)}, {});
     entries.setInsertsRefused(true);
     EXPECT_FALSE(entries.append());
     EXPECT_EQ(entries.state(), Dataset::State::Browse);
@@ -254,8 +259,8 @@ TEST(DatasetEditing, InsertsAreRefusedExceptWhileBuilding) {
 }
 
 TEST(DatasetEditing, BeforePostCheckCanAbandonThePost) {
-    Dataset commitments = makeDataset({FieldDef::of("PKEMP", FieldType::Integer), FieldDef::text("CFPRO_ANT", 21)},
-                                      {{1, ""}, {2, ""}});
+    Dataset commitments = makeDataset(
+        {FieldDef::of("PKEMP", FieldType::Integer), FieldDef::text("CFPRO_ANT", 21)}, {{1, ""}, {2, ""}});
     commitments.setBeforePost([](Dataset& d) { return !d.asText("CFPRO_ANT").startsWith("99"); });
     commitments.edit();
     commitments.setValue("CFPRO_ANT", "99.122.0001.2001.0001");
@@ -283,10 +288,12 @@ TEST(DatasetEditing, ChangedRecordLeavesTheFilteredView) {
 }
 
 TEST(DatasetOrder, SortByKeepsEqualKeysInTheirOrder) {
-    Dataset guarantees = makeDataset({FieldDef::of("Entidade", FieldType::Integer), FieldDef::text("Codigo", 10)},
-                                     {{1, "2.11"}, {1, "1.12"}, {3, "1.11"}, {1, "1.11"}});
+    Dataset guarantees =
+        makeDataset({FieldDef::of("Entidade", FieldType::Integer), FieldDef::text("Codigo", 10)},
+                    {{1, "2.11"}, {1, "1.12"}, {3, "1.11"}, {1, "1.11"}});
     guarantees.sortBy({"Codigo"});
-    EXPECT_EQ(viewLabels(guarantees, {"Entidade", "Codigo"}), (QStringList{"3/1.11", "1/1.11", "1/1.12", "1/2.11"}));
+    EXPECT_EQ(viewLabels(guarantees, {"Entidade", "Codigo"}),
+              (QStringList{"3/1.11", "1/1.11", "1/1.12", "1/2.11"}));
     EXPECT_TRUE(guarantees.locate(QStringList{"Entidade", "Codigo"}, QVariantList{1, "1.11"}));
     EXPECT_EQ(guarantees.recNo(), 2);
 }
@@ -315,9 +322,10 @@ lrf::db::Result revenueResult() {
     using lrf::db::Column;
     using lrf::db::ColumnType;
     lrf::db::Result result;
-    result.columns = {Column{"FICHA", ColumnType::Integer, 0, 0, false}, Column{"CODRE", ColumnType::Text, 13, 0, false},
-                      Column{"TOTOR", ColumnType::Double, 0, 0, true}, Column{"DTREC", ColumnType::Timestamp, 0, 0, true},
-                      Column{"EXTRA", ColumnType::Text, 1, 0, false}};
+    result.columns = {
+        Column{"FICHA", ColumnType::Integer, 0, 0, false}, Column{"CODRE", ColumnType::Text, 13, 0, false},
+        Column{"TOTOR", ColumnType::Double, 0, 0, true}, Column{"DTREC", ColumnType::Timestamp, 0, 0, true},
+        Column{"EXTRA", ColumnType::Text, 1, 0, false}};
     result.rows = {{1, "1112.02.00", 1500.75, QDateTime(QDate(2009, 1, 31), QTime(10, 20, 30)), "N"},
                    {2, "9100.00.00", QVariant(), QVariant(), "S"}};
     return result;

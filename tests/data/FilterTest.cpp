@@ -35,21 +35,24 @@ Dataset chartView() {
 }
 
 Dataset allocations() {
-    return makeDataset({FieldDef::of("FICHA", FieldType::Integer, true), FieldDef::of("EMPRESA", FieldType::Integer),
-                        FieldDef::text("CODRE", 13)},
-                       {{1, 1, "1112.02.00"}, {2, 3, "1722.33.00"}, {3, 13, "2421.01.00"}, {4, 3, "7000.00.00"}},
-                       "CdsRecdis");
+    return makeDataset(
+        {FieldDef::of("FICHA", FieldType::Integer, true), FieldDef::of("EMPRESA", FieldType::Integer),
+         FieldDef::text("CODRE", 13)},
+        {{1, 1, "1112.02.00"}, {2, 3, "1722.33.00"}, {3, 13, "2421.01.00"}, {4, 3, "7000.00.00"}},
+        "CdsRecdis");
 }
 
 Dataset commitments() {
-    return makeDataset({FieldDef::of("PKEMP", FieldType::Integer, true), FieldDef::of("FICHA", FieldType::Integer)},
-                       {{501, 12}, {502, 15}, {503, 7}, {504, 12}}, "CdsEmpenho");
+    return makeDataset(
+        {FieldDef::of("PKEMP", FieldType::Integer, true), FieldDef::of("FICHA", FieldType::Integer)},
+        {{501, 12}, {502, 15}, {503, 7}, {504, 12}}, "CdsEmpenho");
 }
 
 Dataset rcl() {
-    return makeDataset({FieldDef::of("ENTIDADE", FieldType::Integer), FieldDef::of("BIMESTRE", FieldType::Integer),
-                        FieldDef::of("VALOR", FieldType::Double)},
-                       {{1, 1, 100.5}, {1, 2, 200.0}, {3, 1, -12.25}, {3, 2, 0.0}, {3, 3, QVariant()}}, "CdsRCL");
+    return makeDataset(
+        {FieldDef::of("ENTIDADE", FieldType::Integer), FieldDef::of("BIMESTRE", FieldType::Integer),
+         FieldDef::of("VALOR", FieldType::Double)},
+        {{1, 1, 100.5}, {1, 2, 200.0}, {3, 1, -12.25}, {3, 2, 0.0}, {3, 3, QVariant()}}, "CdsRCL");
 }
 
 Dataset contributions() {
@@ -65,16 +68,18 @@ Dataset contributions() {
 Dataset debt() {
     return makeDataset({FieldDef::of("Entidade", FieldType::Integer), FieldDef::text("CODIGO", 6),
                         FieldDef::text("NOME", 100), FieldDef::of("VALOR", FieldType::Double)},
-                       {{1, "2.100", "Ativo Disponível", 10.0}, {3, "1.100", "Passivo Atuarial", 20.0},
+                       {{1, "2.100", "Ativo Disponível", 10.0},
+                        {3, "1.100", "Passivo Atuarial", 20.0},
                         {3, "2.100", "Ativo Disponível", 30.0}},
                        "CdsDivida");
 }
 
 Dataset obligations() {
-    return makeDataset({FieldDef::of("Entidade", FieldType::Integer), FieldDef::text("Tipo", 15),
-                        FieldDef::text("nome", 50), FieldDef::of("valor", FieldType::Double)},
-                       {{1, "1.10", "Depósitos", 5.0}, {3, "1.10", "Depósitos", 6.0}, {3, "1.21", "Do Exercício", 7.0}},
-                       "CdsObrig");
+    return makeDataset(
+        {FieldDef::of("Entidade", FieldType::Integer), FieldDef::text("Tipo", 15), FieldDef::text("nome", 50),
+         FieldDef::of("valor", FieldType::Double)},
+        {{1, "1.10", "Depósitos", 5.0}, {3, "1.10", "Depósitos", 6.0}, {3, "1.21", "Do Exercício", 7.0}},
+        "CdsObrig");
 }
 
 Dataset health() {
@@ -129,15 +134,18 @@ std::vector<FilterCase> filterCases() {
         chart("TIPO = 'R' AND CODTIPO ='001'", {"001/9.1.00.00.00"}),
         chart("TIPO = '-1'", {}),
         // Revenue window: court group (F3) checks and list.
-        chart("TIPO = 'V'", {"103/1.00", "105/6.00", "105/7.00", "106/1.10", "106/3.00", "009/3.00", "111/1.00",
-                             "205/1.00", "206/4.10", "206/4.20", "206/4.30", "206/5.00", "15/9.99"}),
+        chart("TIPO = 'V'",
+              {"103/1.00", "105/6.00", "105/7.00", "106/1.10", "106/3.00", "009/3.00", "111/1.00", "205/1.00",
+               "206/4.10", "206/4.20", "206/4.30", "206/5.00", "15/9.99"}),
         chart("TIPO = 'V' AND CODTIPO = '106'", {"106/1.10", "106/3.00"}),
         chart("TIPO = 'V' AND CODTIPO = '105'", {"105/6.00", "105/7.00"}),
         chart("TIPO = 'V' AND CODTIPO = '009'", {"009/3.00"}),
         chart("TIPO = 'V' AND CODTIPO = '111'", {"111/1.00"}),
-        chart("TIPO = 'V' AND CODTIPO <> '205' AND CODTIPO <> '206'",
-              {"103/1.00", "105/6.00", "105/7.00", "106/1.10", "106/3.00", "009/3.00", "111/1.00", "15/9.99"}),
-        chart("TIPO = 'V' AND CODTIPO = '106' AND CODTIPO <> '205' AND CODTIPO <> '206'", {"106/1.10", "106/3.00"}),
+        chart(
+            "TIPO = 'V' AND CODTIPO <> '205' AND CODTIPO <> '206'",
+            {"103/1.00", "105/6.00", "105/7.00", "106/1.10", "106/3.00", "009/3.00", "111/1.00", "15/9.99"}),
+        chart("TIPO = 'V' AND CODTIPO = '106' AND CODTIPO <> '205' AND CODTIPO <> '206'",
+              {"106/1.10", "106/3.00"}),
         // Expense window: colour checks (some texts end with a blank) and lists.
         chart("TIPO = 'D'", kAllD),
         chart("TIPO = 'D' AND CODTIPO = '201' ", {"201/3.1.90.11.00"}),
@@ -173,24 +181,40 @@ std::vector<FilterCase> filterCases() {
         {"rcl", rcl, {"ENTIDADE", "BIMESTRE"}, "ENTIDADE = '3'", {"3/1", "3/2", "3/3"}},
         {"rcl", rcl, {"ENTIDADE", "BIMESTRE"}, " ENTIDADE = '3' AND  bimestre = '2'", {"3/2"}},
         {"rcl", rcl, {"ENTIDADE", "BIMESTRE"}, " bimestre = '2'", {"1/2", "3/2"}},
-        {"contributions", contributions, {"ENTIDADE", "CODIGO"}, " ENTIDADE = '3' AND  codigo = '1.110'", {"3/1.110"}},
+        {"contributions",
+         contributions,
+         {"ENTIDADE", "CODIGO"},
+         " ENTIDADE = '3' AND  codigo = '1.110'",
+         {"3/1.110"}},
         {"contributions", contributions, {"ENTIDADE", "CODIGO"}, " codigo = '1.110'", {"1/1.110", "3/1.110"}},
         {"contributions", contributions, {"ENTIDADE", "CODIGO"}, "ENTIDADE = '1'", {"1/1.110", "1/1.120"}},
         {"debt", debt, {"Entidade", "CODIGO"}, " ENTIDADE = '3' AND  codigo = '2.100'", {"3/2.100"}},
         {"obligations", obligations, {"Entidade", "Tipo"}, "entidade = '3' ", {"3/1.10", "3/1.21"}},
         {"obligations", obligations, {"Entidade", "Tipo"}, "", {"1/1.10", "3/1.10", "3/1.21"}},
-        {"health", health, {"ENTIDADE", "BIMESTRE", "CODIGO"}, "ENTIDADE = '3' and bimestre = '02'",
+        {"health",
+         health,
+         {"ENTIDADE", "BIMESTRE", "CODIGO"},
+         "ENTIDADE = '3' and bimestre = '02'",
          {"3/02/4.10", "3/02/4.20", "3/02/4.30"}},
-        {"health", health, {"ENTIDADE", "BIMESTRE", "CODIGO"}, "BIMESTRE = '06' AND ENTIDADE = '3' AND CODIGO = '4.10'",
+        {"health",
+         health,
+         {"ENTIDADE", "BIMESTRE", "CODIGO"},
+         "BIMESTRE = '06' AND ENTIDADE = '3' AND CODIGO = '4.10'",
          {"3/06/4.10"}},
-        {"health", health, {"ENTIDADE", "BIMESTRE", "CODIGO"}, "BIMESTRE = '06' AND ENTIDADE = '0' AND CODIGO = '4.10'",
+        {"health",
+         health,
+         {"ENTIDADE", "BIMESTRE", "CODIGO"},
+         "BIMESTRE = '06' AND ENTIDADE = '0' AND CODIGO = '4.10'",
          {"0/06/4.10"}},
         {"guarantees", guarantees, {"Entidade", "Codigo"}, "ENTIDADE = 3", {"3/1.11", "3/1.12"}},
         {"guarantees", guarantees, {"Entidade", "Codigo"}, "ENTIDADE = 0", {"0/1.11"}},
         {"partnerships", partnerships, {"ENTIDADE"}, "entidade = '3'", {"3"}},
         {"partnerships", partnerships, {"ENTIDADE"}, "", {"1", "3"}},
         // The rest of the language: grouping, NOT, ordering comparisons, signs, nulls.
-        {"chart", chartView, kChart, "(TIPO = 'R' OR TIPO = 'P') AND (CODTIPO = '01' OR CODTIPO = '001')",
+        {"chart",
+         chartView,
+         kChart,
+         "(TIPO = 'R' OR TIPO = 'P') AND (CODTIPO = '01' OR CODTIPO = '001')",
          {"001/9.1.00.00.00", "01/1.100.100"}},
         {"chart", chartView, kChart, "NOT TIPO = 'V' AND NOT (TIPO = 'R' OR TIPO = 'D')", kAllP},
         {"chart", chartView, kChart, "tipo='P' and codtipo >= '06' AND [CODTIPO] < '10'", {"06/1.100.300"}},
@@ -253,8 +277,10 @@ TEST_P(UnparsableFilter, IsAnErrorNamingTheExpressionAndKeepsThePreviousFilter) 
 INSTANTIATE_TEST_SUITE_P(
     Refused, UnparsableFilter,
     ::testing::Values(BadFilter{"TIPO = 'R", "unterminated text"}, BadFilter{"TIPO = ", "missing value"},
-                      BadFilter{"TIPO 'R'", "missing operator"}, BadFilter{"(TIPO = 'R'", "unclosed parenthesis"},
-                      BadFilter{"TIPO = 'R')", "stray parenthesis"}, BadFilter{"TIPO = 'R' AND", "dangling AND"},
+                      BadFilter{"TIPO 'R'", "missing operator"},
+                      BadFilter{"(TIPO = 'R'", "unclosed parenthesis"},
+                      BadFilter{"TIPO = 'R')", "stray parenthesis"},
+                      BadFilter{"TIPO = 'R' AND", "dangling AND"},
                       BadFilter{"TIPO = 'R' OR OR CODTIPO = '1'", "doubled OR"},
                       BadFilter{"TIPO = \"R\"", "double quotes"}, BadFilter{"'R' = 'R'", "no field"},
                       BadFilter{"TIPO == 'R'", "doubled operator"}, BadFilter{"XPTO = 'R'", "unknown field"},
@@ -287,7 +313,8 @@ TEST(RecordFilterText, FilterSetBeforeOpeningIsCheckedAgainstTheFieldsAtOpening)
 TEST(RecordFilterText, LongChainOfAlternativesFromTheCommitmentWindow) {
     // The commitments window builds "FICHA = a OR FICHA = b ..." with one term per allocation.
     QStringList terms;
-    for (int ficha = 1; ficha <= 3000; ficha += 2) terms.append(QStringLiteral("FICHA = %1").arg(ficha));
+    for (int ficha = 1; ficha <= 3000; ficha += 2)
+        terms.append(QStringLiteral("FICHA = %1").arg(ficha));
     Dataset dataset = commitments();
     dataset.setFilter(terms.join(" OR "));
     dataset.setFiltered(true);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QStringPrinter.h"
+
 namespace lrf::test {
 
 // A fresh directory removed when the test ends.

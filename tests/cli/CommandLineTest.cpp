@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include "TempDir.h"
+#include "cli/Commands.h"
+#include "cli/SampleInstallation.h"
+#include "model/AccountModel.h"
+
+using namespace lrf;
+
+namespace {
+
+// One sample installation for the whole suite: creating one costs a second.
+class CommandLineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        temp = new test::TempDir;
+        installation = new cli::SampleInstallation(cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
+    }
+    static void TearDownTestSuite() {
+        delete installation;
+        delete temp;
+    }
+    static int lrf(QStringList arguments) { return cli::runCommand(arguments); }
+    static QString output(const QString& name) { return temp->file(name); }
+
+    static test::TempDir* temp;
+    static cli::SampleInstallation* installation;
+};
+
+test::TempDir* CommandLineTest::temp = nullptr;
+cli::SampleInstallation* CommandLineTest::installation = nullptr;
+
+// The names of the elements below the root, in document order, as "tag:name".
+QStringList elementNames(const QByteArray& document) {
+    QStringList names;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+        const QString tag = reader.name().toString();
+        if (tag == QStringLiteral("cadastro") || tag == QStringLiteral("opcao") || tag == QStringLiteral("tipo") ||
+            tag == QStringLiteral("conta"))
+            names.append(tag + QLatin1Char(':') + reader.attributes().value(QStringLiteral("name")).toString());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return names;
+}
+
+QStringList modelNames(const AccountModel& model) {
+    QStringList names;
+    for (const ModelCadastro& cadastro : model.cadastros) {
+        names.append(QStringLiteral("cadastro:") + cadastro.name);
+        for (const ModelOpcao& opcao : cadastro.opcoes) {
+            names.append(QStringLiteral("opcao:") + opcao.name);
+            for (const ModelTipo& tipo : opcao.tipos) {
+                names.append(QStringLiteral("tipo:") + tipo.name);
+                for (const ModelConta& conta : tipo.contas) names.append(QStringLiteral("conta:") + conta.name);
+            }
+        }
+    }
+    return names;
+}
+
+TEST_F(CommandLineTest, GenerateWritesTheWholeModelInOrder) {
+    const QString out = output(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_EQ(lrf({QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile, QStringLiteral("--entity"),
+                   QStringLiteral("0"), QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), out,
+                   QStringLiteral("--stats")}),
+              cli::kSuccess);
+    const QByteArray document = test::readFile(out + QStringLiteral("/lrfcapturacontas.xml"));
+    const AccountModel model = readAccountModel(installation->tableDefinitions + kAccountModelFileName);
+    const QStringList written = elementNames(document);
+    const QStringList expected = modelNames(model);
+    ASSERT_GT(expected.size(), 100);
+    // Figure blocks may add tipos and contas of their own (expense by function); everything the
+    // model lists is there, in the model's order.
+    qsizetype at = 0;
+    for (const QString& name : expected) {
+        at = written.indexOf(name, at);
+        ASSERT_GE(at, 0) << name.toStdString();
+        ++at;
+    }
+}
+
+TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
+    const QString ini = installation->iniFile;
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+    };
+    const QList<Case> cases = {
+        {"no verb", {}, cli::kRefused},
+        {"unknown verb", {QStringLiteral("print")}, cli::kRefused},
+        {"bimester out of range",
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("1"),
+          QStringLiteral("--bimester"), QStringLiteral("7"), QStringLiteral("--out"), temp->path()},
+         cli::kRefused},
+        {"entity not registered",
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("77"),
+          QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), temp->path()},
+         cli::kRefused},
+        {"missing output folder (a refusal of the run checks)",
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("1"),
+          QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), output(QStringLiteral("nowhere"))},
+         cli::kRefused},
+        {"database that cannot be opened",
+         {QStringLiteral("generate"), QStringLiteral("--ini"), output(QStringLiteral("missing.ini")),
+          QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--bimester"), QStringLiteral("1"),
+          QStringLiteral("--out"), temp->path()},
+         cli::kFailure},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lrf(c.arguments), c.exitCode) << c.what;
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("nowhere"))));
+}
+
+}  // namespace

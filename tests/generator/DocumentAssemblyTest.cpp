@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ModelPackets.h"
+#include "TestInstallation.h"
+#include "common/Messages.h"
+#include "data/DataModule.h"
+#include "generator/BlockContext.h"
+#include "generator/DocumentAssembly.h"
+#include "generator/FigureFamily.h"
+
+using namespace lrf;
+using lrf::test::accountModelPacket;
+using lrf::test::standardRoot;
+
+namespace {
+
+QByteArray golden(const QString& name) {
+    return test::readFile(QStringLiteral(LRF_GENERATOR_GOLDEN_DIR "/") + name);
+}
+
+// Opens one periodicidade on every conta it gets and writes one figure; throws on a conta
+// whose name asks for it.
+class TestFamily : public FigureFamily {
+public:
+    QStringList cadastroTitles() const override { return {QStringLiteral("Receitas & Outras")}; }
+    void computeConta(BlockContext& context) override {
+        if (context.conta().name() == QStringLiteral("Falha"))
+            throw Error(QStringLiteral("Column unknown\nVALOR_X"));
+        context.openPeriodicidade();
+        context.appendDados(QStringLiteral("valor_teste"), context.conta().value() == QStringLiteral("1.2") ? 1234.5 : -0.5);
+    }
+};
+
+// Counts keep-alive calls and asks to cancel at the chosen one.
+class ScriptedObserver : public GenerationObserver {
+public:
+    int cancelAtKeepAlive = -1;
+    int keepAlives = 0;
+    int restored = 0;
+    QList<QStringList> logRows;
+    QStringList statuses;
+
+    void setProgress(int, int, int) override {}
+    void setStatus(int level, const QString& text) override { statuses.append(QString::number(level) + text); }
+    void addLogRow(const QStringList& columns) override { logRows.append(columns); }
+    void keepAlive() override {
+        if (++keepAlives == cancelAtKeepAlive) cancelRequested_ = true;
+    }
+    bool takeCancelRequest() override { return std::exchange(cancelRequested_, false); }
+    void restoreControls() override { ++restored; }
+
+private:
+    bool cancelRequested_ = false;
+};
+
+const QString kSmallModel = QStringLiteral(
+    R"(<ROWcadastro name="Receitas &amp; Outras"><opcao>)"
+    R"(<ROWopcao name="Opção A" id="7"><tipo><ROWtipo name="Tipo &lt;1&gt;" value="101" id="81"><conta>)"
+    R"(<ROWconta name="Conta sem periodicidade" value=" 1.1 "><periodicidade/></ROWconta>)"
+    R"(<ROWconta name="Conta com periodicidade" value="1.2" id="1002"><periodicidade>)"
+    R"(<ROWperiodicidade properties="2"/><ROWperiodicidade properties="9"/></periodicidade></ROWconta>)"
+    R"(</conta></ROWtipo></tipo></ROWopcao>)"
+    R"(<ROWopcao name="Vazia" id="8"/>)"
+    R"(</opcao></ROWcadastro>)"
+    R"(<ROWcadastro name="Receita"><opcao><ROWopcao name="Sem bloco" id="9"><tipo><ROWtipo name="T" value="1" id="1">)"
+    R"(<conta><ROWconta name="C" value="2" id="3"/></conta></ROWtipo></tipo></ROWopcao></opcao></ROWcadastro>)");
+
+class DocumentAssemblyTest : public ::testing::Test {
+protected:
+    void installModel(const QString& cadastroRows, const QString& root = standardRoot()) {
+        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
+                               accountModelPacket(root, cadastroRows));
+    }
+    RunParameters parameters(int bimester) const {
+        RunParameters p;
+        p.bimester = bimester;
+        p.firstMonth = RunParameters::firstMonthOf(bimester);
+        p.secondMonth = RunParameters::secondMonthOf(bimester);
+        p.exerciseYear = QStringLiteral("2009");
+        p.outputFolder = installation.directory();
+        return p;
+    }
+    bool run(int bimester) {
+        DocumentAssembly assembly(*dataModule, observer, messages);
+        std::vector<std::unique_ptr<FigureFamily>> families;
+        families.push_back(std::make_unique<TestFamily>());
+        assembly.setFamilies(std::move(families));
+        return assembly.run(parameters(bimester));
+    }
+    QString outputFile() const { return installation.directory() + QStringLiteral("lrfcapturacontas.xml"); }
+
+    test::TestInstallation installation;
+    std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
+    ScriptedObserver observer;
+    RecordingMessageSink messages;
+};
+
+TEST_F(DocumentAssemblyTest, SmallModelGivesTheGoldenDocument) {
+    installModel(kSmallModel);
+    ASSERT_TRUE(run(2)) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(test::readFile(outputFile()), golden(QStringLiteral("small-run.xml")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(observer.restored, 1);
+    // One log row per conta, with the four names of where it sits.
+    ASSERT_EQ(observer.logRows.size(), 3);
+    EXPECT_EQ(observer.logRows[1], (QStringList{QStringLiteral("Receitas & Outras"), QStringLiteral("Opção A"),
+                                                 QStringLiteral("Tipo <1>"), QStringLiteral("Conta com periodicidade")}));
+}
+
+TEST_F(DocumentAssemblyTest, ModelWithoutCadastroGivesTheRootAlone) {
+    installModel(QString());
+    ASSERT_TRUE(run(6));
+    EXPECT_EQ(test::readFile(outputFile()), golden(QStringLiteral("no-cadastro-run.xml")));
+}
+
+TEST_F(DocumentAssemblyTest, CancelAtAKeepAliveWritesNothingAndKeepsThePreviousFile) {
+    installModel(kSmallModel);
+    installation.writeFile(outputFile(), "previous");
+    for (int point : {1, 5, 9}) {
+        observer = ScriptedObserver();
+        observer.cancelAtKeepAlive = point;
+        EXPECT_FALSE(run(1)) << point;
+        EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
+        EXPECT_TRUE(messages.shown.isEmpty()) << "a cancel shows no error";
+        EXPECT_EQ(observer.restored, 0);
+    }
+    // Cancelled after the first conta's keep-alive: that conta was logged, the next never ran.
+    observer = ScriptedObserver();
+    observer.cancelAtKeepAlive = 5;
+    run(1);
+    EXPECT_EQ(observer.logRows.size(), 1);
+}
+
+TEST_F(DocumentAssemblyTest, ErrorInTheLastBlockEndsTheRunWithoutAFile) {
+    installModel(QStringLiteral(
+        R"(<ROWcadastro name="Receitas &amp; Outras"><opcao><ROWopcao name="O" id="1"><tipo><ROWtipo name="T" value="1" id="1">)"
+        R"(<conta><ROWconta name="Boa" value="1"/><ROWconta name="Falha" value="2"/></conta>)"
+        R"(</ROWtipo></tipo></ROWopcao></opcao></ROWcadastro>)"));
+    installation.writeFile(outputFile(), "previous");
+    EXPECT_FALSE(run(1));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0],
+              (Message{QStringLiteral("Atenção"), QStringLiteral("ERRO: Column unknown\nVALOR_X"), MessageIcon::Error,
+                       MessageButtons::Ok, Answer::Ok}));
+    EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
+    EXPECT_EQ(observer.restored, 0) << "the controls stay locked after an error";
+}
+
+TEST_F(DocumentAssemblyTest, DamagedModelsEndTheRunWithAnErrorNamingTheProblem) {
+    struct Case {
+        QByteArray packet;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"<DATAPACKET><METADATA>", QStringLiteral("ID_KARVO2009.XML")},
+        {accountModelPacket(QStringLiteral(R"(name="LRF")"), QString()).replace("attrname=\"xsi\"", "attrname=\"xsx\""),
+         QStringLiteral("xsi")},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"), c.packet);
+        EXPECT_FALSE(run(1));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ERRO: "))) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(c.expected)) << messages.shown[0].text.toStdString();
+    }
+    QFile::remove(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"));
+    messages.shown.clear();
+    EXPECT_FALSE(run(1));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ERRO: ")));
+    EXPECT_FALSE(QFile::exists(outputFile()));
+}
+
+}  // namespace

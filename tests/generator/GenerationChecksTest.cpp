@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "ModelPackets.h"
+#include "TestInstallation.h"
+#include "common/Messages.h"
+#include "data/DataModule.h"
+#include "db/Database.h"
+#include "generator/Generation.h"
+
+using namespace lrf;
+
+namespace {
+
+const QString kMissingActuarial = QStringLiteral(
+    "Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > Anexos 633(RREO) > Anexo XIII e "
+    "digite as informações necessárias!!!");
+const QString kMissingLdo = QStringLiteral(
+    "Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > Menu LDO > Digitação da LDO e "
+    "digite as informações necessárias!!!");
+
+class GenerationChecksTest : public ::testing::Test {
+protected:
+    GenerationChecksTest()
+        : installation(QStringLiteral(
+              "INSERT INTO CADCLI (CGC, MEXER) VALUES ('00.000.000/0001-00', '2009');\n"
+              "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (0, 'Consolidado', 1);\n"
+              "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (12, 'Câmara Municipal', 2);\n")) {
+        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
+                               test::accountModelPacket(test::standardRoot(), QString()));
+        dataModule = installation.openDataModule();
+    }
+    void sql(const QString& statement) { dataModule->Conexao().execute(statement); }
+    std::optional<RunParameters> prepare(const QString& entry = QStringLiteral("0012 - CÂMARA MUNICIPAL"),
+                                         int bimesterIndex = 2) {
+        messages.shown.clear();
+        return prepareRun(*dataModule, messages, {entry, bimesterIndex, installation.directory()});
+    }
+
+    test::TestInstallation installation;
+    std::unique_ptr<data::DataModule> dataModule;
+    RecordingMessageSink messages;
+};
+
+TEST_F(GenerationChecksTest, ParametersOfARunThatMayStart) {
+    const auto parameters = prepare();
+    ASSERT_TRUE(parameters);
+    EXPECT_EQ(parameters->bimester, 3);
+    EXPECT_EQ(parameters->firstMonth, QStringLiteral("05"));
+    EXPECT_EQ(parameters->secondMonth, QStringLiteral("06"));
+    EXPECT_EQ(parameters->exerciseYear, QStringLiteral("2009"));
+    EXPECT_EQ(parameters->entityCode, 12);
+    EXPECT_EQ(parameters->outputFolder, installation.directory());
+    // The sibling modules' files are missing: two warnings, and the run still starts.
+    EXPECT_EQ(messages.texts(), (QStringList{kMissingActuarial, kMissingLdo}));
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+
+    // Present (in any letter case): no warning.
+    installation.writeFile(installation.dataDirectory() + QStringLiteral("anx13_rppss_p441.xml"), "x");
+    installation.writeFile(installation.dataDirectory() + QStringLiteral("LDOCOMPARA.XML"), "x");
+    ASSERT_TRUE(prepare());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(GenerationChecksTest, EntityCodeIsReadUpToTheSeparator) {
+    EXPECT_EQ(prepare(QStringLiteral("0000 - CONSOLIDADO"))->entityCode, 0);
+    EXPECT_EQ(prepare(QStringLiteral("12345 - ENTIDADE NOVA"))->entityCode, 12345);
+    EXPECT_THROW(prepare(QString()), Error) << "an empty entity list cannot give a code";
+}
+
+TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
+    struct Case {
+        const char* what;
+        QString rows;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"commitment of an earlier exercise without court group",
+         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, BALCO, EXTRA) VALUES (1, '01', '001', '01', "
+                        "'321100', 'S');\n"
+                        "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, GRUPO_TCE, COD_TCE) VALUES (1, 1, '01.01.2008', 1, "
+                        "'', '01');"),
+         QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!")},
+        {"health allocation with a blank court group",
+         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (2, '01', "
+                        "'001', '01', '10', '   ', '1.00');"),
+         QStringLiteral("Existem Fichas de Despesa da Saúde sem o Grupo e a Fonte do TCE/RV!!!")},
+        {"education allocation with a blank court code",
+         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (3, '01', "
+                        "'001', '01', '12', '205', '');"),
+         QStringLiteral("Existem Fichas de Despesa da Educação sem o Grupo e a Fonte do TCE/RV!!!")},
+    };
+    for (const Case& c : cases) {
+        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
+                               test::accountModelPacket(test::standardRoot(), QString()));
+        dataModule->Conexao().executeScript(c.rows);
+        EXPECT_FALSE(prepare()) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1) << c.what;
+        EXPECT_EQ(messages.shown[0], (Message{QStringLiteral("Atenção"), c.message, MessageIcon::Warning,
+                                              MessageButtons::Ok, Answer::Ok}))
+            << c.what;
+        sql(QStringLiteral("DELETE FROM DESPES"));
+        sql(QStringLiteral("DELETE FROM DESDIS"));
+    }
+
+    // A null group or code does not count as unclassified.
+    sql(QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO) VALUES (4, '01', '001', '01', '10')"));
+    EXPECT_TRUE(prepare());
+
+    // An outdated layout.
+    installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
+                           test::accountModelPacket(test::standardRoot(QStringLiteral("4.30")), QString()));
+    EXPECT_FALSE(prepare());
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos Auxiliares do TABDEF!!!"));
+
+    // A folder that does not exist is the first thing checked.
+    messages.shown.clear();
+    EXPECT_FALSE(prepareRun(*dataModule, messages, {QStringLiteral("0000 - X"), 0, installation.directory() + "nada/"}));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Local onde o Arquivo será gerado Inexistente!")});
+}
+
+}  // namespace
