@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <csignal>
 
 #include "TempDir.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
 #include "model/AccountModel.h"
 
@@ -116,6 +118,21 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
     };
     for (const Case& c : cases) EXPECT_EQ(lrf(c.arguments), c.exitCode) << c.what;
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("nowhere"))));
+}
+
+TEST(ConsoleProgressTest, CtrlCBecomesACancelRequestTakenOnce) {
+    cli::ConsoleProgress progress;
+    EXPECT_FALSE(progress.takeCancelRequest());
+    std::raise(SIGINT);
+    EXPECT_TRUE(progress.takeCancelRequest());
+    EXPECT_FALSE(progress.takeCancelRequest()) << "the cancel check clears the request";
+    EXPECT_TRUE(progress.interrupted());
+    EXPECT_THROW(
+        {
+            std::raise(SIGINT);
+            progress.cancelCheck();
+        },
+        Cancelled);
 }
 
 }  // namespace
