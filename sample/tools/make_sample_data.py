@@ -214,6 +214,8 @@ REVENUE = [
      "9.7.21.01.02", "110", "1.00", -12000, -1000),
     (9, "3100.00.00", "Superávit Financeiro do Exercício Anterior", "OR", 1, "001",
      "3.1.00.00.00", None, None, 0, None),
+    (10, "3200.00.00", "Superávit Financeiro Verificado no Balanço de 2008", "OR", 1, "001",
+     "3.2.00.00.00", None, None, 0, None),
     (21, "1210.29.07", "Contribuição do Servidor ao RPPS", "OR", 3, "004",
      "1.2.10.29.07", None, None, 9600, 800),
     (22, "7210.29.01", "Contribuição Patronal ao RPPS - Intra-Orçamentária", "OR", 3, "004",
@@ -227,6 +229,7 @@ REVENUE_EXTRA = [
     (7, d(20, 4, YEAR), 50000, "Liberação da operação de crédito"),
     (9, d(16, 3, YEAR), 10000, "Superávit financeiro utilizado - Decreto 2"),
     (23, d(24, 4, YEAR), -100, "Estorno de aporte lançado em duplicidade"),
+    (10, d(2, 3, YEAR), 15000, "Superávit financeiro apurado no balanço do exercício anterior"),
 ]
 
 # Expense allocations. Units (CODLO = PODER.ORGAO.UNIDADE):
@@ -294,6 +297,15 @@ SINGLE_COMMITMENTS = [
      [(1, d(20, 4, YEAR), 10000, d(20, 4, YEAR)), (2, d(19, 6, YEAR), 10000, d(19, 6, YEAR))], None),
     # A commitment of kind RD and its annulment: left out of every court figure.
     (102, d(9, 3, YEAR), 700, "RD", [(1, d(10, 3, YEAR), 500, d(20, 3, YEAR))], (d(11, 3, YEAR), -200)),
+]
+
+# Commitments whose liquidation was partly annulled, the unliquidated rest annulled as well:
+# FICHA, date, amount, liquidation (date, amount), annulled liquidation (date, amount),
+# annulled commitment (date, amount), payment (date, amount).
+PARTLY_ANNULLED = [
+    # Legislative services in May: 800.00 liquidated, 150.00 of it annulled, 650.00 paid.
+    (202, d(6, 5, YEAR), 800, (d(11, 5, YEAR), 800), (d(13, 5, YEAR), -150), (d(14, 5, YEAR), -150),
+     (d(22, 5, YEAR), 650)),
 ]
 
 # Budget decrees: DECRETO, date, description, [(FICHA, amount)].
@@ -658,6 +670,19 @@ def build_2009():
             annul = ex.next_pkemp()
             ex.commitment(annul, annul, ficha, annulment[0], annulment[1], "AN", alloc,
                           {"PKEMPA": pkemp, "DTANULA": annulment[0]})
+
+    for ficha, date, value, liq, liq_annul, annulment, pay in PARTLY_ANNULLED:
+        alloc = allocations[ficha]
+        pkemp = ex.next_pkemp()
+        ex.commitment(pkemp, pkemp, ficha, date, value, "OR", alloc, {
+            "DTLIQ": liq_annul[0], "DTPAG": pay[0], "VAPAG": amount(pay[1])})
+        ex.sub(pkemp, 1, liq[0], liq[1] + liq_annul[1])
+        ex.liquidation(pkemp, 1, liq[0], liq[1])
+        ex.liquidation(pkemp, 1, liq_annul[0], liq_annul[1])
+        ex.payment(pkemp, 1, pay[0], pay[1])
+        annul = ex.next_pkemp()
+        ex.commitment(annul, annul, ficha, annulment[0], annulment[1], "AN", alloc,
+                      {"PKEMPA": pkemp, "DTANULA": annulment[0]})
 
     # Carried commitments ------------------------------------------------------------------------
     s.section("Unpaid commitments of 2008 carried into this exercise",

@@ -5,6 +5,9 @@
 #include "app/MainWindow.h"
 #include "app/PackageInfoWindow.h"
 #include "app/QtMessageSink.h"
+#include "app/StartupSequence.h"
+#include "config/Settings.h"
+#include "data/DataModule.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,12 +18,16 @@ int main(int argc, char* argv[]) {
         packages.exec();
     }
 
-    // The data module comes here, reading commandLine.iniFile (or Vorn.ini beside the program).
+    lrf::data::DataModule dataModule(commandLine.iniFile.isEmpty()
+                                         ? lrf::config::Settings::besideProgram()
+                                         : lrf::config::Settings(commandLine.iniFile));
     QApplication::setApplicationDisplayName(QStringLiteral("TCE/RV (XML)"));
 
     lrf::QtMessageSink messages;
     lrf::TFrmPrincipalXMLRV window(messages, lrf::standardChildWindows());
     messages.setOwner(&window);
+    // A database or the account model out of reach ends the program once the user has read why.
+    lrf::StartupSequence startup(window, dataModule, [] { QCoreApplication::exit(1); });
     window.showMaximized();
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "cli/SampleInstallation.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
+#include "data/ChartLoad.h"
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
@@ -20,7 +21,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "uso:\n"
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
-    "  lrf sample PASTA [--year ANO]\n");
+    "  lrf sample PASTA [--year ANO]\n"
+    "  lrf chart-load [--ini ARQUIVO] [--yes]\n");
 
 class UsageError : public Error {
 public:
@@ -163,6 +165,41 @@ int sampleCommand(const Arguments& arguments) {
     return kSuccess;
 }
 
+// The court chart's version check and load of the first showing, headless. Without --yes the
+// question takes its preselected No. Exit 0 when the chart is in place, 2 when it was not loaded
+// because of that answer, 1 when the load failed (nothing of it kept).
+int chartLoadCommand(const Arguments& arguments) {
+    arguments.expectOnly({QStringLiteral("--ini")});
+    if (!arguments.positional().isEmpty())
+        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
+    ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
+    data::DataModule dataModule(settingsFrom(arguments));
+    if (!openDatabases(dataModule, messages)) return kFailure;
+
+    ConsoleProgress progress;
+    const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();
+    QTextStream out(stdout);
+    switch (report.outcome) {
+        case data::ChartLoadReport::Outcome::AlreadyLoaded:
+            out << "Plano de contas do TCE/RV já carregado (edição " << data::kExpectedChartEdition << ").\n";
+            return kSuccess;
+        case data::ChartLoadReport::Outcome::Declined:
+            out << "Plano de contas do TCE/RV não carregado.\n";
+            return kRefused;
+        case data::ChartLoadReport::Outcome::Loaded:
+            out << "Plano de contas do TCE/RV carregado: " << report.groupsWritten << " grupos, "
+                << report.accountsWritten << " contas, " << report.repeatsSkipped
+                << " repetidas ignoradas.\n";
+            return kSuccess;
+        case data::ChartLoadReport::Outcome::Failed:
+            break;
+    }
+    QTextStream err(stderr);
+    if (report.refusedRows > 0) err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
+    if (!report.error.isEmpty()) err << "ERRO: " << report.error << '\n';
+    return progress.interrupted() ? kInterrupted : kFailure;
+}
+
 }  // namespace
 
 int runCommand(const QStringList& arguments) {
@@ -177,6 +214,8 @@ int runCommand(const QStringList& arguments) {
         if (verb == QStringLiteral("generate"))
             return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
         if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("chart-load"))
+            return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
         err << "Comando desconhecido: " << verb << '\n' << kUsage;
         return kRefused;
     } catch (const UsageError& error) {

@@ -1,9 +1,13 @@
+#include "generator/ExpenseFigures.h"
 #include "generator/FigureFamily.h"
+#include "generator/RevenueFigures.h"
 
 namespace lrf {
 
 std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     std::vector<std::unique_ptr<FigureFamily>> families;
+    families.push_back(std::make_unique<RevenueFigures>());
+    families.push_back(std::make_unique<ExpenseFigures>());
     return families;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataFixtures.h"
 #include "data/DataError.h"
+#include "data/DatabaseErrorMessages.h"
 #include "data/Dataset.h"
 #include "db/Database.h"
 
@@ -379,3 +380,26 @@ TEST(DatasetFromResult, ReopenKeepsFilterAndDeclaredFieldsButNotTheRecords) {
 }
 
 }  // namespace
+
+namespace lrf::data {
+namespace {
+
+// A required field left empty fails the post with the wording the database error messages
+// turn into "Campo de Preencimento Obrigatório".
+TEST(DatasetRequiredField, PostErrorIsRecognisedByTheDatabaseErrorMessages) {
+    Dataset dataset({FieldDef::text(QStringLiteral("CODTIPO"), 5, true), FieldDef::text(QStringLiteral("TIPO"), 1)});
+    dataset.createDataset();
+    ASSERT_TRUE(dataset.append());
+    dataset.setValue(QStringLiteral("TIPO"), QStringLiteral("R"));
+    try {
+        dataset.post();
+        FAIL() << "posted without a required field";
+    } catch (const DataError& error) {
+        const DatabaseErrorOutcome outcome = translateDatabaseError(error.message(), {});
+        ASSERT_EQ(outcome.messages.size(), 1);
+        EXPECT_TRUE(outcome.messages[0].text.contains(QStringLiteral("Campo de Preencimento Obrigatório")));
+    }
+}
+
+}  // namespace
+}  // namespace lrf::data

@@ -1,0 +1,199 @@
+#include "data/ChartLoad.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "config/ProgramFiles.h"
+#include "config/Settings.h"
+#include "data/ChartVersionFile.h"
+#include "data/DataModule.h"
+#include "data/DataPacket.h"
+#include "data/Dataset.h"
+#include "data/UpdateResolver.h"
+#include "db/Database.h"
+
+namespace lrf::data {
+
+namespace {
+
+const QString kCodTipo = QStringLiteral("CODTIPO");
+const QString kNumContabil = QStringLiteral("NUM_CONTABIL");
+
+// `CdsTipo` and `CdsConpla`: the columns of the chart tables as the classification windows declare them.
+QList<FieldDef> groupFields() {
+    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(QStringLiteral("DESC_TIPO"), 150),
+            FieldDef::text(QStringLiteral("TIPO"), 1, true)};
+}
+
+QList<FieldDef> accountFields() {
+    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(kNumContabil, 18, true),
+            FieldDef::text(QStringLiteral("DESC_CONTABIL"), 150)};
+}
+
+// A field of the chart file read as text; an absent value stays absent, so that a group or
+// account without its code is refused as incomplete instead of being stored with an empty one.
+QVariant textOf(const Dataset& file, const QString& field) {
+    file.requireField(field);
+    return file.isNull(field) ? QVariant() : QVariant(file.asText(field));
+}
+
+QVariant trimmed(const QVariant& text) {
+    return text.isValid() ? QVariant(text.toString().trimmed()) : QVariant();
+}
+
+Dataset chartFile(const QString& path) {
+    Dataset file = loadDataPacket(path);
+    file.setName(QFileInfo(path).fileName());
+    return file;
+}
+
+}  // namespace
+
+ChartLoad::ChartLoad(DataModule& dataModule, MessageSink& messages, RunObserver& observer)
+    : dataModule_(dataModule), messages_(messages), observer_(observer) {}
+
+QString ChartLoad::tableDefinitionFile(const QString& name) const {
+    return config::findFileIgnoringCase(
+        config::installationPath(dataModule_.settings(), QStringLiteral("TD")), name);
+}
+
+ChartLoadReport ChartLoad::run() {
+    ChartLoadReport report;
+    checkVersion(report);
+    if (offerLoad(report))
+        load(report);
+    return report;
+}
+
+void ChartLoad::emptyTables() {
+    // Each statement stands on its own: the tables are empty at once, whatever comes next.
+    db::Connection& connection = dataModule_.Conexao();
+    connection.execute(QStringLiteral("DELETE FROM KARVO_CONPLA"));
+    connection.execute(QStringLiteral("DELETE FROM KARVO_TIPO"));
+}
+
+int ChartLoad::checkVersion(ChartLoadReport& report) {
+    const QString versionFile = tableDefinitionFile(kChartVersionFileName);
+    int edition = 0;
+    if (QFileInfo::exists(versionFile))
+        edition = readChartEdition(versionFile);
+    else
+        writeChartEdition(versionFile, 0);
+    report.editionFound = edition;
+    if (edition != kExpectedChartEdition) {
+        // Accounts of another edition would mislead the classification: out with them.
+        emptyTables();
+        writeChartEdition(versionFile, kExpectedChartEdition);
+        report.tablesEmptied = true;
+    }
+    return edition;
+}
+
+bool ChartLoad::offerLoad(ChartLoadReport& report) {
+    CommandDataset& aux = dataModule_.CdsAux();
+    aux.openQuery(QStringLiteral("SELECT * FROM KARVO_TIPO"));
+    if (!aux.isEmpty()) {
+        report.outcome = ChartLoadReport::Outcome::AlreadyLoaded;
+        return false;
+    }
+    if (!messages_.askYesNo(QStringLiteral("Atenção"), kChartLoadQuestion, MessageIcon::None)) {
+        report.outcome = ChartLoadReport::Outcome::Declined;
+        return false;
+    }
+    return true;
+}
+
+void ChartLoad::load(ChartLoadReport& report) {
+    emptyTables();
+    observer_.setProgress(0, 0, 0);  // the wait window with its gauge
+    db::Connection& connection = dataModule_.Conexao();
+    try {
+        loadRows(report);
+        if (report.refusedRows == 0) {
+            connection.commit();
+            report.outcome = ChartLoadReport::Outcome::Loaded;
+            messages_.inform(QStringLiteral("OK"), kChartLoadSucceeded, MessageIcon::Information);
+            return;
+        }
+    } catch (const Error& e) {
+        report.error = e.message();
+    } catch (const std::exception& e) {
+        report.error = QString::fromLocal8Bit(e.what());
+    }
+    // Half a chart is worse than none: whatever was written goes, also after an error, so that
+    // no later commit on this connection can keep it.
+    try {
+        connection.rollback();
+    } catch (const std::exception&) {
+        // The connection is gone: so is its transaction.
+    }
+    report.outcome = ChartLoadReport::Outcome::Failed;
+    messages_.inform(QStringLiteral("Erro"), kChartLoadFailed, MessageIcon::Error);
+}
+
+void ChartLoad::loadRows(ChartLoadReport& report) {
+    db::Connection& connection = dataModule_.Conexao();
+    Dataset groups(groupFields());
+    groups.setName(QStringLiteral("CdsTipo"));
+    Dataset accounts(accountFields());
+    accounts.setName(QStringLiteral("CdsConpla"));
+    groups.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_TIPO")));
+    accounts.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_CONPLA")));
+    if (!connection.inTransaction())
+        connection.startTransaction();
+
+    Dataset groupFile = chartFile(tableDefinitionFile(kChartGroupsFileName));
+    Dataset accountFile = chartFile(tableDefinitionFile(kChartAccountsFileName));
+    const int total = groupFile.recordCount() + accountFile.recordCount();
+    int done = 0;
+    observer_.setProgress(0, done, total);
+    const auto advance = [&] {
+        observer_.setProgress(0, ++done, total);
+        observer_.keepAlive();
+        observer_.cancelCheck();
+    };
+
+    // Groups: all posted first, then written together.
+    for (groupFile.first(); !groupFile.eof(); groupFile.next()) {
+        groups.append();
+        groups.setValue(kCodTipo, trimmed(textOf(groupFile, kCodTipo)));
+        groups.setValue(QStringLiteral("DESC_TIPO"), textOf(groupFile, QStringLiteral("DESCRICAO")));
+        groups.setValue(QStringLiteral("TIPO"), textOf(groupFile, QStringLiteral("TIPO")));
+        groups.post();
+        ++report.groupsWritten;
+        advance();
+    }
+    if (groups.pendingChanges() > 0)
+        report.refusedRows +=
+            UpdateResolver(QStringLiteral("KARVO_TIPO"), {kCodTipo}).apply(groups, connection, -1);
+
+    // Accounts: each written at once; a group and number already loaded is a repetition.
+    UpdateResolver accountWriter(QStringLiteral("KARVO_CONPLA"), {kCodTipo, kNumContabil});
+    for (accountFile.first(); !accountFile.eof(); accountFile.next()) {
+        const QVariant code = trimmed(textOf(accountFile, kCodTipo));
+        const QVariant number = textOf(accountFile, kNumContabil);
+        // Compared as stored: a repetition that differs only by blanks around its group code
+        // is still the same account, and writing it again would fail the whole load.
+        if (accounts.locate({kCodTipo, kNumContabil}, {code, number})) {
+            ++report.repeatsSkipped;
+            continue;
+        }
+        accounts.append();
+        accounts.setValue(kCodTipo, code);
+        accounts.setValue(kNumContabil, number);
+        accounts.setValue(QStringLiteral("DESC_CONTABIL"),
+                          textOf(accountFile, QStringLiteral("DESC_CONTABIL")));
+        accounts.post();
+        ++report.accountsWritten;
+        const int refused = accountWriter.apply(accounts, connection, -1);
+        if (refused > 0) {
+            // Counted once; the load is lost anyway, and a refused row must not be retried by
+            // every later write.
+            report.refusedRows += refused;
+            accounts.cancelUpdates();
+        }
+        advance();
+    }
+}
+
+}  // namespace lrf::data

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "generator/FigureFamily.h"
+
+namespace lrf {
+
+// The remaining blocks of the cadastro "Receitas", selected by the opcao name without its
+// surrounding blanks: net current revenue and the previous exercise's pension-scheme
+// contributions (typed in by the user, read from their data files), the Fundeb balance, and the
+// pension-scheme contributions of the exercise with their budget.
+std::vector<OpcaoBlock> revenueAnnexBlocks();
+
+// Data files of the manual-entry windows that these blocks read.
+inline const QString kNetRevenueFileName = QStringLiteral("KARVO_RCL2009.XML");
+inline const QString kPreviousContributionsFileName = QStringLiteral("KARVO_Aportes2009.XML");
+
+}  // namespace lrf

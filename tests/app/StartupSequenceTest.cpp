@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "BuildInfo.h"
+#include "TempDir.h"
+#include "TestInstallation.h"
+#include "app/ChildWindowRegistry.h"
+#include "app/MainWindow.h"
+#include "app/StartupSequence.h"
+#include "app/WaitWindow.h"
+#include "cli/SampleInstallation.h"
+#include "data/ChartLoad.h"
+#include "data/ChartVersionFile.h"
+#include "data/DataModule.h"
+
+namespace lrf {
+namespace {
+
+const QString kVersion = QString::fromLatin1(build::kVersion);
+
+// Records the messages, answers from a script, and lets a test look at the screen while a
+// message is up.
+class WatchingSink : public RecordingMessageSink {
+public:
+    Answer show(const Message& message) override {
+        if (onShow)
+            onShow(message);
+        return RecordingMessageSink::show(message);
+    }
+    std::function<void(const Message&)> onShow;
+};
+
+Message errorBox(const QString& caption, const QString& text, MessageIcon icon = MessageIcon::Error) {
+    return {caption, text, icon, MessageButtons::Ok, Answer::Ok};
+}
+
+class StartupSequenceTest : public ::testing::Test {
+protected:
+    // Creates the windows as the program does and shows the main window; the sequence runs
+    // from its first showing.
+    void start(const config::Settings& settings) {
+        dataModule = std::make_unique<data::DataModule>(settings);
+        MainWindowOptions options;
+        options.programDirectory = programDir.path();
+        window = std::make_unique<TFrmPrincipalXMLRV>(sink, standardChildWindows(), options);
+        startup = std::make_unique<StartupSequence>(*window, *dataModule, [this] { ++quitCalls; });
+        window->show();
+        for (int i = 0; i < 1000 && startup->result() == StartupSequence::Result::NotRun; ++i)
+            QCoreApplication::processEvents();
+    }
+    void stop() {
+        startup.reset();
+        window.reset();
+        dataModule.reset();
+    }
+    void TearDown() override { stop(); }
+
+    QString pane(const QString& name) const {
+        const QLabel* label = window->findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<no pane>");
+    }
+    void click(const QString& name) {
+        QAbstractButton* button = window->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    test::TempDir programDir;
+    WatchingSink sink;
+    int quitCalls = 0;
+    std::unique_ptr<data::DataModule> dataModule;
+    std::unique_ptr<TFrmPrincipalXMLRV> window;
+    std::unique_ptr<StartupSequence> startup;
+};
+
+TEST_F(StartupSequenceTest, SampleInstallationStartsLoadsTheChartAndKeepsRunning) {
+    const test::TempDir installationDir;
+    const cli::SampleInstallation installation =
+        cli::createSampleInstallation({installationDir.file(QStringLiteral("vorn")), 2009});
+    QFile ini(installation.iniFile);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("TCE_Host=tce.example.org\r\n");
+    ini.close();
+    // The suite's program beside this one dates the installation.
+    QFile suite(programDir.write(QStringLiteral("KARVO2009.EXE"), "MZ"));
+    ASSERT_TRUE(suite.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(suite.setFileTime(QDateTime(QDate(2009, 3, 15), QTime(10, 20, 30)),
+                                  QFileDevice::FileModificationTime));
+    suite.close();
+
+    // The sample ships the chart files and an empty chart: the load is offered, and taken.
+    sink.scriptedAnswers = {Answer::Yes};
+    struct Gauge {
+        bool visible = false;
+        bool gaugeVisible = false;
+        int value = -1;
+        int maximum = -1;
+    } atClosingMessage;
+    sink.onShow = [&](const Message& message) {
+        if (message.text != data::kChartLoadSucceeded)
+            return;
+        const QList<WaitWindow*> waits = window->findChildren<WaitWindow*>();
+        if (waits.size() != 1)
+            return;
+        atClosingMessage = {waits.first()->isVisible(), waits.first()->isGaugeVisible(),
+                            waits.first()->value(), waits.first()->maximum()};
+    };
+
+    start(config::Settings(installation.iniFile));
+
+    EXPECT_EQ(startup->result(), StartupSequence::Result::Completed);
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("VORN 8.0 - MÓDULO TCE/RV - Atualizado dia 15/03/2009 10:20:30 - Versão: ") +
+                  kVersion);
+    EXPECT_EQ(pane(QStringLiteral("Exerc")), QStringLiteral("Ex: 2009"));
+    EXPECT_EQ(pane(QStringLiteral("Vrs")), QStringLiteral("Vrs: ") + kVersion);
+    EXPECT_FALSE(window->navigationButton(QStringLiteral("btndivida"))->isEnabled());
+    EXPECT_EQ(window->captureModuleUrl(), QUrl(QStringLiteral("http://tce.example.org:8080/lrfcaptura")));
+    EXPECT_TRUE(dataModule->isCurrentOpen());
+    EXPECT_TRUE(dataModule->isPreviousOpen());
+
+    EXPECT_EQ(sink.shown, (QList<Message>{{QStringLiteral("Atenção"), data::kChartLoadQuestion,
+                                           MessageIcon::None, MessageButtons::YesNo, Answer::No},
+                                          errorBox(QStringLiteral("OK"), data::kChartLoadSucceeded,
+                                                   MessageIcon::Information)}));
+    EXPECT_EQ(startup->chartReport().outcome, data::ChartLoadReport::Outcome::Loaded);
+    // The wait window and its gauge stay up until the closing message is answered, then go.
+    EXPECT_TRUE(atClosingMessage.visible);
+    EXPECT_TRUE(atClosingMessage.gaugeVisible);
+    EXPECT_EQ(atClosingMessage.maximum, 32 + 287);
+    EXPECT_EQ(atClosingMessage.value, 32 + 286);
+    EXPECT_TRUE(window->findChildren<WaitWindow*>().isEmpty());
+
+    // The program goes on: a navigation click replaces the open child window...
+    sink.shown.clear();
+    click(QStringLiteral("Btndados"));
+    const QPointer<QWidget> viewer = window->childWindow();
+    ASSERT_FALSE(viewer.isNull());
+    click(QStringLiteral("btngerador"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
+    ASSERT_NE(window->childWindow(), nullptr);
+    EXPECT_EQ(window->childWindow()->objectName(), QStringLiteral("TFrmGeraXML"));
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+
+    // ... and the exit button first closes that child, then asks; No keeps the program running.
+    click(QStringLiteral("btnsair"));
+    EXPECT_EQ(window->childWindow(), nullptr);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    click(QStringLiteral("btnsair"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown.first().text, QStringLiteral("Deseja Finalizar o Módulo Gerador XML?"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(quitCalls, 0);
+}
+
+TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
+    const QString clientRecord = QStringLiteral(
+        "INSERT INTO CADCLI (CGC, MEXER) VALUES ('12.345.678/0001-90', '2009');\n"
+        "INSERT INTO KARVO_TIPO (CODTIPO, DESC_TIPO, TIPO) VALUES ('101', 'Receitas Correntes', 'R');\n");
+    enum class Break { Nothing, CurrentDatabase, ClientLibrary, PreviousDatabase, AccountModel, VersionFile };
+    struct Case {
+        const char* what;
+        Break broken;
+        StartupSequence::Result result;
+        int quits;
+        QString exercisePane;
+        bool debtButtonEnabled;
+        QList<Message> messages;  // empty caption: the application's default error report
+    };
+    const QList<Case> cases = {
+        {"everything in place",
+         Break::Nothing,
+         StartupSequence::Result::Completed,
+         0,
+         QStringLiteral("Ex: 2009"),
+         false,
+         {}},
+        {"current exercise's database missing",
+         Break::CurrentDatabase,
+         StartupSequence::Result::ProgramEnded,
+         1,
+         QString(),
+         true,
+         {errorBox(QStringLiteral("Erro"), kConnectionFailedMessage)}},
+        {"client library missing",
+         Break::ClientLibrary,
+         StartupSequence::Result::ProgramEnded,
+         1,
+         QString(),
+         true,
+         {errorBox(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage)}},
+        {"previous exercise's database missing",
+         Break::PreviousDatabase,
+         StartupSequence::Result::Completed,
+         0,
+         QStringLiteral("Ex: 2009"),
+         true,
+         {errorBox(QStringLiteral("Erro"), kPreviousConnectionFailedMessage)}},
+        {"account model missing",
+         Break::AccountModel,
+         StartupSequence::Result::ProgramEnded,
+         1,
+         QString(),
+         false,
+         {errorBox(QStringLiteral("Atenção"), kAccountModelMissingMessage, MessageIcon::Warning)}},
+        {"unreadable chart version file",
+         Break::VersionFile,
+         StartupSequence::Result::Stopped,
+         0,
+         QStringLiteral("Ex: 2009"),
+         false,
+         {errorBox(QString(), QString())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestInstallation installation(clientRecord);
+        if (c.broken != Break::PreviousDatabase)
+            installation.createPreviousDatabase(clientRecord);
+        if (c.broken != Break::AccountModel)
+            installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
+                                           installation.tableDefinitions());
+        const QString versionFile = installation.tableDefinitions() + data::kChartVersionFileName;
+        if (c.broken == Break::VersionFile)
+            installation.writeFile(versionFile, "?");
+        else
+            data::writeChartEdition(versionFile, data::kExpectedChartEdition);
+        QString ini =
+            QStringLiteral("[VORN]\r\nAno=2009\r\nCaminho_Base_Dados=%1\r\n").arg(installation.directory());
+        if (c.broken == Break::CurrentDatabase)
+            ini.replace(QStringLiteral("Ano=2009"), QStringLiteral("Ano=2031"));
+        if (c.broken == Break::ClientLibrary)
+            ini += QStringLiteral("DLL=libfbclient-que-nao-existe.so\r\n");
+        installation.writeFile(installation.iniPath(), ini.toUtf8());
+        sink.shown.clear();
+        quitCalls = 0;
+
+        start(installation.settings());
+
+        EXPECT_EQ(startup->result(), c.result);
+        EXPECT_EQ(quitCalls, c.quits);
+        EXPECT_EQ(pane(QStringLiteral("Exerc")), c.exercisePane);
+        EXPECT_EQ(window->navigationButton(QStringLiteral("btndivida"))->isEnabled(), c.debtButtonEnabled);
+        ASSERT_EQ(sink.shown.size(), c.messages.size());
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            if (c.messages[i].caption.isEmpty()) {
+                EXPECT_EQ(sink.shown[i].caption, QGuiApplication::applicationDisplayName());
+                EXPECT_EQ(sink.shown[i].icon, MessageIcon::Error);
+                EXPECT_TRUE(sink.shown[i].text.contains(data::kChartVersionFileName))
+                    << sink.shown[i].text.toStdString();
+            } else {
+                EXPECT_EQ(sink.shown[i], c.messages[i]);
+            }
+        }
+        stop();
+    }
+}
+
+}  // namespace
+}  // namespace lrf
