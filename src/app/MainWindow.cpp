@@ -249,7 +249,7 @@ void TFrmPrincipalXMLRV::createStatusBar() {
     clockPane_->setMinimumWidth(clockPane_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
     exercisePane_->setMinimumWidth(
         exercisePane_->fontMetrics().horizontalAdvance(QStringLiteral("Ex: 0000")) + 16);
-    bar->addPermanentWidget(marquee_, 1);
+    bar->addWidget(marquee_, 1);  // the scrolling text takes the free width on the left
     bar->addPermanentWidget(datePane_);
     bar->addPermanentWidget(clockPane_);
     bar->addPermanentWidget(exercisePane_);

@@ -8,6 +8,7 @@
 #include "app/StartupSequence.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
+#include "generator/TFrmGeraXML.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,7 +25,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("TCE/RV (XML)"));
 
     lrf::QtMessageSink messages;
-    lrf::TFrmPrincipalXMLRV window(messages, lrf::standardChildWindows());
+    lrf::ChildWindowRegistry children = lrf::standardChildWindows();
+    lrf::registerGeneratorWindow(children, dataModule);
+    lrf::TFrmPrincipalXMLRV window(messages, std::move(children));
     messages.setOwner(&window);
     // A database or the account model out of reach ends the program once the user has read why.
     lrf::StartupSequence startup(window, dataModule, [] { QCoreApplication::exit(1); });

@@ -160,6 +160,9 @@ const QByteArray kEditedRows =
     "<ROW RowState=\"8\" VALOR=\"15.5\"/>"
     "<ROW RowState=\"4\" ENTIDADE=\"2\" BIMESTRE=\"1\" VALOR=\"-7.25\"/>";
 
+// Case names in test listings (ctest lists each case with its printed parameter).
+void PrintTo(const ChangeLogCase& c, std::ostream* out) { *out << c.form; }
+
 class ChangeLogPacket : public ::testing::TestWithParam<ChangeLogCase> {};
 
 TEST_P(ChangeLogPacket, ReadsAsTheLatestStateOfEveryRecord) {
@@ -327,6 +330,8 @@ struct EncodingCase {
     QByteArray name;  // bytes of the NOME value
 };
 
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.form; }
+
 class PacketEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(PacketEncoding, TextReadsAsWritten) {
@@ -422,6 +427,8 @@ QByteArray oneField(const QByteArray& field, const QByteArray& row) {
     return "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + field +
            "</FIELDS><PARAMS/></METADATA><ROWDATA>" + row + "</ROWDATA></DATAPACKET>";
 }
+
+void PrintTo(const BadPacket& c, std::ostream* out) { *out << c.why; }
 
 class MalformedPacket : public ::testing::TestWithParam<BadPacket> {};
 

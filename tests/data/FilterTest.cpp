@@ -229,6 +229,9 @@ std::vector<FilterCase> filterCases() {
     };
 }
 
+// Case names in test listings: the dataset and the filter text.
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.fixture << ": " << c.filter.toStdString(); }
+
 class RecordFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(RecordFilter, SelectsWhatItSays) {
@@ -256,6 +259,8 @@ struct BadFilter {
     QString text;
     const char* why;
 };
+
+void PrintTo(const BadFilter& c, std::ostream* out) { *out << c.why; }
 
 class UnparsableFilter : public ::testing::TestWithParam<BadFilter> {};
 

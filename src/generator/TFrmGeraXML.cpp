@@ -1,0 +1,357 @@
+#include "generator/TFrmGeraXML.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/ChildWindowRegistry.h"
+#include "app/MainWindow.h"
+#include "common/Error.h"
+#include "common/Messages.h"
+#include "data/DataModule.h"
+#include "generator/Generation.h"
+
+namespace lrf {
+
+namespace {
+
+const QString kAttention = QStringLiteral("Atenção");
+const QString kClose = QStringLiteral("Fechar");
+const QString kCancel = QStringLiteral("Cancelar");
+
+// The main-window buttons that could start another run or open another window.
+const char* const kLockedMainWindowButtons[] = {
+    "btngerador",     "btnmodulo", "btnReceita",   "BtnDespesa", "Btndados",   "BtnGarantia", "btnrestos",
+    "btnrestosatual", "btnobrig",  "btnderivadas", "BTNRCL",     "BTNAPORTES", "btndivida",   "BTNSAUDE",
+};
+
+// State image of a log row: a green tick, the conta was written.
+QIcon writtenContaIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x2e, 0x7d, 0x32), 2.4);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
+    return QIcon(pixmap);
+}
+
+QString defaultFolderChooser(QWidget* parent, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+}  // namespace
+
+// What the run sees of the window: the feedback controls, the lock, the main window's cancel flag.
+class TFrmGeraXML::Observer : public GenerationObserver {
+public:
+    explicit Observer(TFrmGeraXML& window) : window_(window), rowIcon_(writtenContaIcon()) {}
+
+    void setProgress(int level, int value, int maximum) override {
+        if (level < 0 || level >= window_.progressBars_.size())
+            return;
+        QProgressBar* bar = window_.progressBars_[level];
+        // A maximum of 0 would turn the bar into a busy indicator; an empty level is simply empty.
+        bar->setRange(0, std::max(maximum, 1));
+        bar->setValue(std::min(value, bar->maximum()));
+    }
+    void setStatus(int level, const QString& text) override {
+        if (level >= 0 && level < window_.statusLines_.size())
+            window_.statusLines_[level]->setText(text);
+    }
+    void addLogRow(const QStringList& columns) override {
+        auto* item = new QTreeWidgetItem(window_.lstArqs_, columns);
+        item->setIcon(0, rowIcon_);
+        window_.lstArqs_->scrollToItem(item);
+    }
+    void keepAlive() override { QCoreApplication::processEvents(); }
+    bool takeCancelRequest() override { return window_.mainWindow_.takeCancelRequest(); }
+    void lockControls() override { window_.lockControls(); }
+    void restoreControls() override { window_.restoreControls(); }
+    // The folder button stays usable during a run: the file goes where the field points now.
+    QString outputFolder(const QString&) override { return window_.outputFolder_; }
+
+private:
+    TFrmGeraXML& window_;
+    QIcon rowIcon_;
+};
+
+TFrmGeraXML::TFrmGeraXML(TFrmPrincipalXMLRV& mainWindow, data::DataModule& dataModule, QWidget* parent)
+    : QWidget(parent),
+      mainWindow_(mainWindow),
+      dataModule_(dataModule),
+      observer_(std::make_unique<Observer>(*this)),
+      folderChooser_(defaultFolderChooser) {
+    setObjectName(QStringLiteral("TFrmGeraXML"));
+    setWindowTitle(QStringLiteral("Gerador XML"));
+    buildControls();
+    setOutputFolder(initialOutputFolder());
+    fillEntities();
+}
+
+TFrmGeraXML::~TFrmGeraXML() {
+    // Never leave the main window's navigation locked behind a window that is gone (a run that
+    // ended by an error keeps the lock until a cancel).
+    if (isLocked())
+        setMainWindowButtonsEnabled(true);
+}
+
+QString TFrmGeraXML::initialOutputFolder() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\");
+#else
+    return QDir::homePath() + QLatin1Char('/');
+#endif
+}
+
+void TFrmGeraXML::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    auto* header = new QLabel(QStringLiteral("Gerador XML - LRF (Layout Vrs. 4.3)"), this);
+    header->setObjectName(QStringLiteral("header"));
+    QFont headerFont = header->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    layout->addWidget(header);
+
+    auto* choices = new QFormLayout;
+    choices->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cbent_ = new QComboBox(this);
+    cbent_->setObjectName(QStringLiteral("cbent"));
+    cbent_->setMinimumWidth(420);
+    choices->addRow(QStringLiteral("Entidade"), cbent_);
+
+    CbMes_ = new QComboBox(this);
+    CbMes_->setObjectName(QStringLiteral("CbMes"));
+    for (int bimester = 1; bimester <= 6; ++bimester)
+        CbMes_->addItem(QStringLiteral("%1º BIMESTRE").arg(bimester));
+    choices->addRow(QStringLiteral("Bimestre de Referência"), CbMes_);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setSpacing(2);
+    EdtLocal_ = new QLineEdit(this);
+    EdtLocal_->setObjectName(QStringLiteral("EdtLocal"));
+    EdtLocal_->setReadOnly(true);
+    EdtLocal_->setMinimumWidth(420);
+    folderButton_ = new QToolButton(this);
+    folderButton_->setObjectName(QStringLiteral("EdtLocalButton"));
+    folderButton_->setText(QStringLiteral("..."));
+    folderButton_->setToolTip(QStringLiteral("Selecione onde o Arquivo será Gerado"));
+    connect(folderButton_, &QToolButton::clicked, this, &TFrmGeraXML::chooseOutputFolder);
+    folderRow->addWidget(EdtLocal_, 1);
+    folderRow->addWidget(folderButton_);
+    choices->addRow(QStringLiteral("Pasta onde o arquivo será gerado"), folderRow);
+    layout->addLayout(choices);
+
+    auto* buttons = new QHBoxLayout;
+    btngerar_ = new QPushButton(QStringLiteral("Gerar XML"), this);
+    btngerar_->setObjectName(QStringLiteral("btngerar"));
+    btnfechar_ = new QPushButton(kClose, this);
+    btnfechar_->setObjectName(QStringLiteral("btnfechar"));
+    btngerar_->setMinimumWidth(120);
+    btnfechar_->setMinimumWidth(120);
+    connect(btngerar_, &QPushButton::clicked, this, &TFrmGeraXML::btngerarClick);
+    connect(btnfechar_, &QPushButton::clicked, this, &TFrmGeraXML::btnfecharClick);
+    buttons->addWidget(btngerar_);
+    buttons->addWidget(btnfechar_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    auto* progressArea = new QGroupBox(QStringLiteral("Registro Gerado no Arquivo"), this);
+    progressArea->setObjectName(QStringLiteral("progressArea"));
+    auto* grid = new QGridLayout(progressArea);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, 260);
+    for (int level = 0; level < 4; ++level) {
+        auto* bar = new QProgressBar(progressArea);
+        bar->setObjectName(QStringLiteral("p%1").arg(level + 1));
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        auto* status = new QLabel(progressArea);
+        status->setObjectName(QStringLiteral("Status%1").arg(level + 1));
+        status->setTextFormat(Qt::PlainText);
+        status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(bar, level, 0);
+        grid->addWidget(status, level, 1);
+        progressBars_.append(bar);
+        statusLines_.append(status);
+    }
+    layout->addWidget(progressArea);
+
+    lstArqs_ = new QTreeWidget(this);
+    lstArqs_->setObjectName(QStringLiteral("lstArqs"));
+    lstArqs_->setHeaderLabels({QStringLiteral("Cadastro"), QStringLiteral("Opção"), QStringLiteral("Tipo"),
+                               QStringLiteral("Conta")});
+    lstArqs_->setRootIsDecorated(false);
+    lstArqs_->setUniformRowHeights(true);
+    lstArqs_->setAlternatingRowColors(true);
+    lstArqs_->setSelectionMode(QAbstractItemView::NoSelection);
+    lstArqs_->header()->setStretchLastSection(true);
+    for (int column = 0; column < 3; ++column)
+        lstArqs_->setColumnWidth(column, 220);
+    layout->addWidget(lstArqs_, 1);
+}
+
+void TFrmGeraXML::fillEntities() {
+    cbent_->clear();
+    for (const QString& entry : entityEntries(dataModule_))
+        cbent_->addItem(entry.toUpper());
+    cbent_->setCurrentIndex(cbent_->count() > 0 ? 0 : -1);
+    CbMes_->setCurrentIndex(0);
+}
+
+void TFrmGeraXML::setFolderChooser(FolderChooser chooser) {
+    folderChooser_ = chooser ? std::move(chooser) : FolderChooser(defaultFolderChooser);
+}
+
+void TFrmGeraXML::setStatementRecorder(std::function<void(const QString&)> recorder) {
+    statementRecorder_ = std::move(recorder);
+}
+
+void TFrmGeraXML::setOutputFolder(const QString& folder) {
+    outputFolder_ = folder;
+    // The field shows the folder in upper case; on a file system where case matters the run must
+    // still use it as chosen, so the chosen text is kept apart (and shown as the tooltip).
+    EdtLocal_->setText(folder.toUpper());
+    EdtLocal_->setToolTip(folder);
+}
+
+void TFrmGeraXML::chooseOutputFolder() {
+    const QString chosen =
+        folderChooser_(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), outputFolder_);
+    if (chosen.isEmpty())
+        return;
+    QString folder = QDir::toNativeSeparators(chosen);
+    // The file name is appended to the field's text: it always ends with the separator (once,
+    // also for a drive or file-system root).
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    setOutputFolder(folder);
+}
+
+void TFrmGeraXML::btngerarClick() {
+    if (running_) {
+        // Reachable only after a confirmed cancel, while the cancelled run has not returned yet.
+        runRequested_ = true;
+        return;
+    }
+    running_ = true;
+    const GenerationChoice choice{cbent_->currentText(), CbMes_->currentIndex(), outputFolder_};
+    try {
+        generate(dataModule_, *observer_, mainWindow_.messages(), choice, statementRecorder_);
+    } catch (const Error& error) {
+        // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
+        mainWindow_.messages().inform(QGuiApplication::applicationDisplayName(), error.message(),
+                                      MessageIcon::Error);
+    } catch (const std::exception& error) {
+        mainWindow_.messages().inform(QGuiApplication::applicationDisplayName(),
+                                      QString::fromLocal8Bit(error.what()), MessageIcon::Error);
+    }
+    running_ = false;
+    afterRunReturned();
+    emit runReturned();
+}
+
+void TFrmGeraXML::afterRunReturned() {
+    const bool close = std::exchange(closeRequested_, false);
+    const bool run = std::exchange(runRequested_, false);
+    // Queued: the clicks that asked for them are long finished, and the caller of this run (a
+    // click handler) returns before the window may go.
+    if (close)
+        QTimer::singleShot(0, this, &QWidget::close);
+    else if (run)
+        QTimer::singleShot(0, this, &TFrmGeraXML::btngerarClick);
+}
+
+void TFrmGeraXML::btnfecharClick() {
+    if (btngerar_->isEnabled()) {
+        close();
+        return;
+    }
+    if (!mainWindow_.messages().askYesNo(kAttention,
+                                         QStringLiteral("Deseja realmente cancelar a Geração do XML?")))
+        return;
+    // Only a run in progress can take the request; after a run that ended by an error a raised flag
+    // would linger for nothing.
+    if (running_)
+        mainWindow_.requestCancel();
+    restoreControls();
+    mainWindow_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"),
+                                  MessageIcon::Warning);
+}
+
+void TFrmGeraXML::lockControls() {
+    btngerar_->setEnabled(false);
+    btnfechar_->setText(kCancel);
+    cbent_->setEnabled(false);
+    CbMes_->setEnabled(false);
+    setMainWindowButtonsEnabled(false);
+}
+
+void TFrmGeraXML::restoreControls() {
+    btngerar_->setEnabled(true);
+    btnfechar_->setText(kClose);
+    cbent_->setEnabled(true);
+    CbMes_->setEnabled(true);
+    setMainWindowButtonsEnabled(true);
+}
+
+bool TFrmGeraXML::isLocked() const {
+    return !btngerar_->isEnabled();
+}
+
+void TFrmGeraXML::setMainWindowButtonsEnabled(bool enabled) {
+    for (const char* name : kLockedMainWindowButtons)
+        if (QToolButton* button = mainWindow_.navigationButton(QString::fromLatin1(name)))
+            button->setEnabled(enabled);
+}
+
+void TFrmGeraXML::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // Nothing closes the window under a run. After a confirmed cancel the window looks idle
+        // while the run winds down: the close then happens as soon as the run has returned.
+        if (!isLocked())
+            closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    if (isLocked())
+        restoreControls();
+    event->accept();
+}
+
+void registerGeneratorWindow(ChildWindowRegistry& registry, data::DataModule& dataModule) {
+    registry.add(QStringLiteral("btngerador"), [&dataModule](TFrmPrincipalXMLRV& mainWindow) -> QWidget* {
+        return new TFrmGeraXML(mainWindow, dataModule);
+    });
+}
+
+}  // namespace lrf

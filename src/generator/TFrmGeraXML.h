@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+namespace lrf {
+
+class ChildWindowRegistry;
+class TFrmPrincipalXMLRV;
+namespace data {
+class DataModule;
+}
+
+// Asks the user for a folder: (parent, dialog caption, folder to start in) -> the chosen folder
+// as the dialog returns it, or an empty text when the user gave up.
+using FolderChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+
+// The generator window: entity, bimester and output folder, "Gerar XML", and the feedback of the
+// run (four progress bars, four status lines, the log of contas written). While a run is in
+// progress it locks the main window's navigation, turns "Fechar" into "Cancelar", and refuses to
+// close or to start a second run.
+class TFrmGeraXML : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the entity list from the current exercise (throws lrf::Error or a database error when
+    // it cannot be read). Messages go through the main window's message sink.
+    TFrmGeraXML(TFrmPrincipalXMLRV& mainWindow, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ~TFrmGeraXML() override;
+
+    // The folder dialog behind the button of the folder field (tests put their own here).
+    void setFolderChooser(FolderChooser chooser);
+    // Receives every statement the figure blocks send during a run.
+    void setStatementRecorder(std::function<void(const QString&)> recorder);
+
+    // "Gerar XML". A click that arrives while a cancelled run is still winding down starts the new
+    // run once that one has returned.
+    void btngerarClick();
+    // "Fechar" closes the window; "Cancelar" asks and, on Yes, cancels the run.
+    void btnfecharClick();
+    // The button of the folder field.
+    void chooseOutputFolder();
+
+    // True from the start of a run until it has returned (a confirmed cancel does not end it).
+    bool isRunning() const { return running_; }
+    // The folder the run writes to, as the dialog returned it (the field shows it in upper case).
+    const QString& outputFolder() const { return outputFolder_; }
+
+    // The window's initial folder: "C:\" on Windows, the user's home directory elsewhere.
+    static QString initialOutputFolder();
+
+signals:
+    // After every "Gerar XML" procedure, refused, completed, cancelled or failed.
+    void runReturned();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Observer;
+    friend class Observer;
+
+    void buildControls();
+    void fillEntities();
+    void setOutputFolder(const QString& folder);
+    void lockControls();
+    void restoreControls();
+    void setMainWindowButtonsEnabled(bool enabled);
+    bool isLocked() const;
+    void afterRunReturned();
+
+    TFrmPrincipalXMLRV& mainWindow_;
+    data::DataModule& dataModule_;
+    std::unique_ptr<Observer> observer_;
+    FolderChooser folderChooser_;
+    std::function<void(const QString&)> statementRecorder_;
+    QString outputFolder_;
+    bool running_ = false;
+    // Requests that arrived while a cancelled run was still returning.
+    bool runRequested_ = false;
+    bool closeRequested_ = false;
+
+    QComboBox* cbent_ = nullptr;
+    QComboBox* CbMes_ = nullptr;
+    QLineEdit* EdtLocal_ = nullptr;
+    QToolButton* folderButton_ = nullptr;
+    QPushButton* btngerar_ = nullptr;
+    QPushButton* btnfechar_ = nullptr;
+    QList<QProgressBar*> progressBars_;
+    QList<QLabel*> statusLines_;
+    QTreeWidget* lstArqs_ = nullptr;
+};
+
+// Makes the main window's "Gerador XML" button open the generator window on dataModule.
+void registerGeneratorWindow(ChildWindowRegistry& registry, data::DataModule& dataModule);
+
+}  // namespace lrf
