@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "app/ChildWindowRegistry.h"
 #include "app/GuiCommandLine.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     messages.setOwner(&window);
     // A database or the account model out of reach ends the program once the user has read why.
     lrf::StartupSequence startup(window, dataModule, [] { QCoreApplication::exit(1); });
+    // Without a window manager (a bare X server) maximising does nothing: start at the screen's size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return QApplication::exec();
 }

@@ -161,14 +161,7 @@ QStringList ExpenseFigures::cadastroTitles() const {
 }
 
 void ExpenseFigures::computeConta(BlockContext& context) {
-    static const std::vector<OpcaoBlock> blocks = [] {
-        std::vector<OpcaoBlock> all = expenseBlocks();
-        for (OpcaoBlock& block : scheduleBlocks())
-            all.push_back(std::move(block));
-        for (OpcaoBlock& block : expenseAnnexBlocks())
-            all.push_back(std::move(block));
-        return all;
-    }();
+    static const std::vector<OpcaoBlock> blocks = joinBlocks({expenseBlocks(), scheduleBlocks(), expenseAnnexBlocks()});
     runOpcaoBlock(context, blocks);
 }
 

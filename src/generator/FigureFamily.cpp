@@ -4,6 +4,12 @@
 
 namespace lrf {
 
+std::vector<OpcaoBlock> joinBlocks(std::initializer_list<std::vector<OpcaoBlock>> lists) {
+    std::vector<OpcaoBlock> all;
+    for (const std::vector<OpcaoBlock>& list : lists) all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
 bool runOpcaoBlock(BlockContext& context, const std::vector<OpcaoBlock>& blocks) {
     const QString name = context.opcao().name();
     const QString trimmedName = name.trimmed();

@@ -30,6 +30,10 @@ struct OpcaoBlock {
     std::function<void(BlockContext&)> compute;
 };
 
+// The blocks of several lists, in order: a family whose opcoes come from several groups tests
+// their titles one group after the other.
+std::vector<OpcaoBlock> joinBlocks(std::initializer_list<std::vector<OpcaoBlock>> lists);
+
 // Runs the first block whose title matches the current opcao name; false when none does.
 bool runOpcaoBlock(BlockContext& context, const std::vector<OpcaoBlock>& blocks);
 

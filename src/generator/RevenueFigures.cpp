@@ -125,12 +125,7 @@ QStringList RevenueFigures::cadastroTitles() const {
 }
 
 void RevenueFigures::computeConta(BlockContext& context) {
-    static const std::vector<OpcaoBlock> blocks = [] {
-        std::vector<OpcaoBlock> all = revenueBlocks();
-        for (OpcaoBlock& block : revenueAnnexBlocks())
-            all.push_back(std::move(block));
-        return all;
-    }();
+    static const std::vector<OpcaoBlock> blocks = joinBlocks({revenueBlocks(), revenueAnnexBlocks()});
     context.cancelCheck();
     runOpcaoBlock(context, blocks);
 }
