@@ -6,6 +6,7 @@
 
 #include "common/RunObserver.h"
 #include "data/ChartLoad.h"
+#include "data/DataModule.h"
 
 class QWidget;
 
@@ -19,8 +20,7 @@ class TFrmPrincipalXMLRV;
 class WaitWindow;
 
 // Texts of the first showing.
-inline const QString kConnectionFailedMessage =
-    QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!");
+using data::kConnectionFailedMessage;
 inline const QString kPreviousConnectionFailedMessage = QStringLiteral(
     "Erro ao Conectar com a Base de Dados do Exercício Anterior!\rA Dívida Consolidada Previdenciária do "
     "Exercício Anterior deve ser digitada manualmente!!");

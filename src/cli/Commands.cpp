@@ -91,7 +91,7 @@ bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
         return false;
     } catch (const Error& error) {
         messages.inform(QStringLiteral("Erro"),
-                        QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
+                        data::kConnectionFailedMessage,
                         MessageIcon::Error);
         QTextStream(stderr) << error.message() << '\n';
         return false;

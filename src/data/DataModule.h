@@ -13,6 +13,9 @@ namespace lrf::data {
 // The message shown when the database client library is missing; the program then ends.
 extern const QString kMissingClientLibraryMessage;
 extern const QString kMissingClientLibraryCaption;
+// The current exercise's database cannot be opened; the program then ends.
+inline const QString kConnectionFailedMessage =
+    QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!");
 
 // `TDM`: the one place that talks to the exercise databases. It owns the connection to the
 // current exercise (`Conexao`) and to the previous one (`Conexao_Ant`), and the command-text
