@@ -161,7 +161,8 @@ QStringList ExpenseFigures::cadastroTitles() const {
 }
 
 void ExpenseFigures::computeConta(BlockContext& context) {
-    static const std::vector<OpcaoBlock> blocks = joinBlocks({expenseBlocks(), scheduleBlocks(), expenseAnnexBlocks()});
+    static const std::vector<OpcaoBlock> blocks =
+        joinBlocks({expenseBlocks(), scheduleBlocks(), expenseAnnexBlocks()});
     runOpcaoBlock(context, blocks);
 }
 

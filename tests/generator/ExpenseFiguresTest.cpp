@@ -112,6 +112,17 @@ const QString kLegislative = QStringLiteral("Despesa - Do Legislativo para Conso
 const QString kLegislativeCondition =
     QStringLiteral("AND B.EMPRESA IN (SELECT TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.TIPO = 2) ");
 
+// The statements of a month pass whose two months send the same texts: the first month's texts,
+// then the same with the second month's first and last day.
+QStringList withSecondMonth(const QStringList& january) {
+    QStringList february;
+    for (const QString& sql : january)
+        february.append(QString(sql)
+                            .replace(QStringLiteral("'01.01.2009'"), QStringLiteral("'01.02.2009'"))
+                            .replace(QStringLiteral("'31.01.2009'"), QStringLiteral("'28.02.2009'")));
+    return january + february;
+}
+
 class ExpenseFiguresTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -312,7 +323,8 @@ TEST_F(ExpenseFiguresTest, FinancialProgrammingWritesEveryEntity) {
     EXPECT_EQ(harness().periodicidadeProperties(), (QList<int>{2, 2, 2}));
 
     const QString schedule = QStringLiteral(
-        "SELECT DISTINCT B.EMPRESA, C.NOME, C.ADM, A.CODLO, (SELECT SUM(Z.VJANEIRO) FROM CRODES Z WHERE Z.CODLO = "
+        "SELECT DISTINCT B.EMPRESA, C.NOME, C.ADM, A.CODLO, (SELECT SUM(Z.VJANEIRO) FROM CRODES Z WHERE "
+        "Z.CODLO = "
         "A.CODLO) AS "
         "JANEIRO, (SELECT SUM(Z.VFEVEREIRO) FROM CRODES Z WHERE Z.CODLO = A.CODLO) AS FEVEREIRO, (SELECT "
         "SUM(Z.VMARCO) FROM CRODES Z WHERE Z.CODLO = A.CODLO) AS MARCO, (SELECT SUM(Z.VABRIL) FROM CRODES Z "
@@ -510,10 +522,7 @@ TEST_F(ExpenseFiguresTest, LegislativeFiguresIgnoreTheChosenEntity) {
             "B.EXTRA = 'N' AND D.TPEM <> 'RD' AND A.VAPAG > 0 AND A.DTPAG >= '01.01.2009' AND A.DTPAG <= "
             "'31.01.2009' ") +
             kLegislativeCondition};
-    ASSERT_EQ(statements().size(), 6);
-    EXPECT_EQ(statements().mid(0, 3), january);
-    EXPECT_TRUE(
-        statements()[3].contains(QStringLiteral("A.DATAE >= '01.02.2009' AND A.DATAE <= '28.02.2009' ")));
+    EXPECT_EQ(statements(), withSecondMonth(january));
 
     // The title with one blank before "Realizada" is not the court's.
     EXPECT_EQ(run(kLegislative + QStringLiteral("Realizada"), QStringLiteral("3.1.90.11.00"), 0), QString());
@@ -525,13 +534,14 @@ TEST_F(ExpenseFiguresTest, LegislativeFiguresIgnoreTheChosenEntity) {
             QStringLiteral("valor_creditoadicional=9.00 | valor_creditoadicional=8.00"))
             << entity;
     }
-    EXPECT_EQ(statements()[0],
-              QStringLiteral(
-                  "SELECT COALESCE(SUM(A.VALOR),0) AS orcada FROM DESALD A INNER JOIN CADDECRETO B ON "
-                  "B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE EXTRACT(MONTH FROM "
-                  "B.DTLAN) IN ('01') AND EXTRACT(YEAR FROM B.DTLAN) = (SELECT MEXER FROM CADCLI) AND "
-                  "C.BALCO_TCE LIKE '3.1.90.11%' AND C.EMPRESA IN (SELECT TABEMPRESA.EMPRESA FROM "
-                  "TABEMPRESA WHERE TABEMPRESA.TIPO = 2) "));
+    const QString credit = QStringLiteral(
+        "SELECT COALESCE(SUM(A.VALOR),0) AS orcada FROM DESALD A INNER JOIN CADDECRETO B ON "
+        "B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE EXTRACT(MONTH FROM "
+        "B.DTLAN) IN ('%1') AND EXTRACT(YEAR FROM B.DTLAN) = (SELECT MEXER FROM CADCLI) AND "
+        "C.BALCO_TCE LIKE '3.1.90.11%' AND C.EMPRESA IN (SELECT TABEMPRESA.EMPRESA FROM "
+        "TABEMPRESA WHERE TABEMPRESA.TIPO = 2) ");
+    EXPECT_EQ(statements(),
+              (QStringList{credit.arg(QStringLiteral("01")), credit.arg(QStringLiteral("02"))}));
 
     // Annulments, positive: January the liquidation of 1008 annulled by 7 (the annulment of the
     // RD commitment stays out), February the commitment 1008 annulled by 20.
@@ -542,21 +552,20 @@ TEST_F(ExpenseFiguresTest, LegislativeFiguresIgnoreTheChosenEntity) {
                       "valor_cancelado=0.00 valor_anulado=7.00 | valor_cancelado=20.00 valor_anulado=0.00"))
             << entity;
     }
-    EXPECT_EQ(statements()[0],
-              QStringLiteral(
-                  "SELECT COALESCE(SUM(A.VADEM),0) AS ANULADO FROM DESPES A INNER JOIN DESDIS B ON B.FICHA "
-                  "= A.FICHA WHERE A.VADEM < 0 AND B.EXTRA = 'N' AND B.BALCO_TCE LIKE '3.1.90.11%' AND "
-                  "A.DATAE >= '01.01.2009' AND A.PKEMPA NOT IN (SELECT Z.PKEMP FROM DESPES Z WHERE Z.TPEM = "
-                  "'RD' ) AND A.DATAE <= '31.01.2009' ") +
-                  kLegislativeCondition);
-    EXPECT_EQ(
-        statements()[1],
+    const QStringList annulledInJanuary{
+        QStringLiteral(
+            "SELECT COALESCE(SUM(A.VADEM),0) AS ANULADO FROM DESPES A INNER JOIN DESDIS B ON B.FICHA "
+            "= A.FICHA WHERE A.VADEM < 0 AND B.EXTRA = 'N' AND B.BALCO_TCE LIKE '3.1.90.11%' AND "
+            "A.DATAE >= '01.01.2009' AND A.PKEMPA NOT IN (SELECT Z.PKEMP FROM DESPES Z WHERE Z.TPEM = "
+            "'RD' ) AND A.DATAE <= '31.01.2009' ") +
+            kLegislativeCondition,
         QStringLiteral(
             "SELECT COALESCE(SUM(C.VADEM),0) AS ANULADO FROM VIEWLIQ C INNER JOIN DESPES A ON A.PKEMP "
             "= C.PKEMP INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE C.VADEM < 0 AND B.EXTRA = 'N' AND "
             "B.BALCO_TCE LIKE '3.1.90.11%' AND C.DATAE >= '01.01.2009' AND A.TPEM <> 'RD' AND C.DATAE "
             "<= '31.01.2009' ") +
-            kLegislativeCondition);
+            kLegislativeCondition};
+    EXPECT_EQ(statements(), withSecondMonth(annulledInJanuary));
 
     // Budget: 500 + 80 + 40 (allocation 107, code 3.1.90.13.00, stays out).
     EXPECT_EQ(run(kLegislative + QStringLiteral("Orçamento"), QStringLiteral("3.1.90.11.00"), 0),

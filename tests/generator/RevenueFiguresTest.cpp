@@ -4,7 +4,10 @@
 #include "QStringPrinter.h"
 #include "TestInstallation.h"
 #include "common/Error.h"
+#include "common/RunObserver.h"
+#include "generator/BlockContext.h"
 #include "generator/RevenueFigures.h"
+#include "model/OutputDocument.h"
 
 using namespace lrf;
 
@@ -254,6 +257,85 @@ TEST_F(RevenueFiguresTest, OpcaoTitlesAreComparedExactly) {
                               "Receita Cancelada ", "Receita Orcamento", "Receitas"}) {
         EXPECT_EQ(run(QString::fromUtf8(title), QStringLiteral("1.1.12.02.00"), 1), QString()) << title;
         EXPECT_TRUE(statements().isEmpty()) << title;
+    }
+}
+
+// Notes each cancel check ("C") in one trace with the statements sent ("S"), and reports a
+// cancel request at the check numbered cancelAt (1 for the first; 0 for none).
+class TracingObserver : public SilentObserver {
+public:
+    TracingObserver(QStringList& trace, int cancelAt) : trace_(trace), cancelAt_(cancelAt) {}
+    bool takeCancelRequest() override {
+        trace_.append(QStringLiteral("C"));
+        return ++checks_ == cancelAt_;
+    }
+
+private:
+    QStringList& trace_;
+    int cancelAt_;
+    int checks_ = 0;
+};
+
+TEST_F(RevenueFiguresTest, CancelChecksOfTheRevenueCadastro) {
+    // The cadastro checks on entry, and again before the budget and the verified surplus.
+    struct Case {
+        const char* opcao;
+        int cancelAt;
+        const char* trace;  // cancel checks and statements, in order
+        int periodicidades;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"Receita Realizada e Atualizada", 0, "C S S S S", 2, false},
+        {"Receita Cancelada", 0, "C S S", 2, false},
+        {"Superávit Financeiro Utilizado", 0, "C S S", 2, false},
+        {"Receita Orçamento", 0, "C C S", 6, false},
+        {"Superávit Financeiro Verificado", 0, "C C S", 1, false},
+        {"Saldo de Recursos do Fundeb", 0, "C S", 1, false},
+        {"Aportes ao RPPS", 0, "C S S", 1, false},
+        {"Orçamento dos Aportes ao RPPS", 0, "C S", 1, false},
+        {"Receita Corrente Líquida - RCL", 0, "C", 1, false},
+        {"Aportes ao RPPS Exercício Anterior", 0, "C", 1, false},
+        {"Nenhuma", 0, "C", 0, false},
+        {"Receita Cancelada", 1, "C", 0, true},
+        {"Receita Orçamento", 1, "C", 0, true},
+        {"Receita Orçamento", 2, "C C", 0, true},
+        {"Superávit Financeiro Verificado", 2, "C C", 0, true},
+    };
+    for (const Case& c : cases) {
+        RunParameters parameters;
+        parameters.bimester = 1;
+        parameters.firstMonth = RunParameters::firstMonthOf(1);
+        parameters.secondMonth = RunParameters::secondMonthOf(1);
+        parameters.exerciseYear = QStringLiteral("2009");
+        parameters.entityCode = 1;
+        OutputDocument document;
+        TXMLCadastroType& cadastro = document.bindRoot<TXMLSistemaType>().add();
+        cadastro.setName(QStringLiteral("Receitas"));
+        TXMLOpcaoType& opcao = cadastro.add();
+        opcao.setName(QString::fromUtf8(c.opcao));
+        TXMLTipoType& tipo = opcao.add();
+        tipo.setValue(QStringLiteral("107"));
+        TXMLContaType& conta = tipo.add();
+        conta.setValue(QStringLiteral("1.110"));
+        ModelConta modelConta;
+        modelConta.value = conta.value();
+
+        QStringList trace;
+        TracingObserver observer(trace, c.cancelAt);
+        BlockContext context(parameters, harness().dataModule(), observer, installation().dataDirectory());
+        context.setStatementRecorder([&trace](const QString&) { trace.append(QStringLiteral("S")); });
+        context.enter(cadastro, opcao, tipo, conta, modelConta);
+        RevenueFigures family;
+        bool cancelled = false;
+        try {
+            family.computeConta(context);
+        } catch (const Cancelled&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(trace.join(QLatin1Char(' ')), QString::fromLatin1(c.trace)) << c.opcao << " " << c.cancelAt;
+        EXPECT_EQ(conta.count(), c.periodicidades) << c.opcao << " " << c.cancelAt;
+        EXPECT_EQ(cancelled, c.cancelled) << c.opcao << " " << c.cancelAt;
     }
 }
 
