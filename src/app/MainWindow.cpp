@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -338,8 +337,7 @@ QWidget* TFrmPrincipalXMLRV::openChildWindow(const QString& buttonName) {
 }
 
 void TFrmPrincipalXMLRV::reportError(const QString& text) {
-    // As the application's default error report: the program's title as caption.
-    messages_.inform(QGuiApplication::applicationDisplayName(), text, MessageIcon::Error);
+    messages_.inform(kApplicationTitle, text, MessageIcon::Error);
 }
 
 void TFrmPrincipalXMLRV::exitClicked() {

@@ -72,6 +72,8 @@ public:
     bool isCancelRequested() const { return cancelRequested_; }
 
     MessageSink& messages() const { return messages_; }
+    // The application's default error report: the program's title as caption, the error icon.
+    void reportError(const QString& text);
 
 signals:
     // Once, right after the window first appears: start-up opens the databases from here.
@@ -87,7 +89,6 @@ private:
     void createStatusBar();
     void updateClock();
     void navigationClicked(const QString& buttonName);
-    void reportError(const QString& text);
 
     MessageSink& messages_;
     ChildWindowRegistry children_;
@@ -116,6 +117,11 @@ QString mainWindowCaption(const QString& programDirectory, const QString& versio
 QLocale workstationLocale();
 QString shortDateFormat();
 QString longTimeFormat();
+
+// The program's title, the caption of its default error report. It is deliberately not Qt's
+// application display name: the window system appends that to every window and message-box
+// caption ("Atenção — TCE/RV (XML)"), and the users must see the captions as written.
+inline const QString kApplicationTitle = QStringLiteral("TCE/RV (XML)");
 
 // The supplier's name in the status bar.
 inline constexpr const char* kSupplierName = "Sistemas Contábeis Municipais";

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QToolButton>
 #include <exception>
 
@@ -69,8 +68,7 @@ StartupSequence::Result StartupSequence::endProgram(const QString& caption, cons
 }
 
 StartupSequence::Result StartupSequence::stop(const QString& error) {
-    // As the application's default error report: the program's title as caption.
-    window_.messages().inform(QGuiApplication::applicationDisplayName(), error, MessageIcon::Error);
+    window_.reportError(error);
     return Result::Stopped;
 }
 

@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     lrf::data::DataModule dataModule(commandLine.iniFile.isEmpty()
                                          ? lrf::config::Settings::besideProgram()
                                          : lrf::config::Settings(commandLine.iniFile));
-    QApplication::setApplicationDisplayName(QStringLiteral("TCE/RV (XML)"));
+    // The program's title (lrf::kApplicationTitle) captions its default error report only: as Qt's
+    // display name it would be appended to every window and message-box caption.
 
     lrf::QtMessageSink messages;
     lrf::ChildWindowRegistry children = lrf::standardChildWindows();

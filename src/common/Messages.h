@@ -32,7 +32,8 @@ public:
         show({caption, text, icon, MessageButtons::Ok, Answer::Ok});
     }
     // Yes/No question with No preselected, as every question of the program asks.
-    bool askYesNo(const QString& caption, const QString& text, MessageIcon icon = MessageIcon::Question) {
+    // The program's questions show no icon unless they name one.
+    bool askYesNo(const QString& caption, const QString& text, MessageIcon icon = MessageIcon::None) {
         return show({caption, text, icon, MessageButtons::YesNo, Answer::No}) == Answer::Yes;
     }
 };

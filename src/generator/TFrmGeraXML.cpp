@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -269,11 +268,9 @@ void TFrmGeraXML::btngerarClick() {
         generate(dataModule_, *observer_, mainWindow_.messages(), choice, statementRecorder_);
     } catch (const Error& error) {
         // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
-        mainWindow_.messages().inform(QGuiApplication::applicationDisplayName(), error.message(),
-                                      MessageIcon::Error);
+        mainWindow_.reportError(error.message());
     } catch (const std::exception& error) {
-        mainWindow_.messages().inform(QGuiApplication::applicationDisplayName(),
-                                      QString::fromLocal8Bit(error.what()), MessageIcon::Error);
+        mainWindow_.reportError(QString::fromLocal8Bit(error.what()));
     }
     running_ = false;
     afterRunReturned();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +208,19 @@ TEST_F(GeneratorWindowTest, OpensFromTheMainWindowWithItsChoicesAndIdle) {
     EXPECT_EQ(control<QLabel>(QStringLiteral("header"))->text(),
               QStringLiteral("Gerador XML - LRF (Layout Vrs. 4.3)"));
 
+    // The captions beside the choices; the lists are reached through theirs.
+    QStringList captions;
+    QMap<QString, QString> captionOf;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        captions.append(label->text());
+        if (label->buddy())
+            captionOf.insert(label->buddy()->objectName(), label->text());
+    }
+    EXPECT_EQ(captionOf.value(QStringLiteral("cbent")), QStringLiteral("Entidade"));
+    EXPECT_EQ(captionOf.value(QStringLiteral("CbMes")), QStringLiteral("Bimestre de Referência"));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Pasta onde o arquivo será gerado")))
+        << captions.join('|').toStdString();
+
     auto* entities = control<QComboBox>(QStringLiteral("cbent"));
     QStringList entries;
     for (int i = 0; i < entities->count(); ++i)
@@ -402,7 +416,7 @@ TEST_F(GeneratorWindowTest, CancelQuestionDuringARun) {
 
         EXPECT_TRUE(lockedWhenAsked);
         ASSERT_GE(sink.shown.size(), 3);
-        EXPECT_EQ(sink.shown[2], (Message{QStringLiteral("Atenção"), kCancelQuestion, MessageIcon::Question,
+        EXPECT_EQ(sink.shown[2], (Message{QStringLiteral("Atenção"), kCancelQuestion, MessageIcon::None,
                                           MessageButtons::YesNo, Answer::No}));
         EXPECT_EQ(QFile::exists(outputFile()), c.written);
         expectLocked(false, "after the run");

@@ -311,8 +311,9 @@ TEST_F(MainWindowTest, AFailingWindowIsReportedAndTheWaitWindowStillGoes) {
     EXPECT_EQ(window->childWindow(), nullptr);
     EXPECT_EQ(window->findChild<WaitWindow*>(), nullptr);
     ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Tabela RECDIS não encontrada"));
-    EXPECT_EQ(sink.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(sink.shown[0],
+              (Message{QStringLiteral("TCE/RV (XML)"), QStringLiteral("Tabela RECDIS não encontrada"),
+                       MessageIcon::Error, MessageButtons::Ok, Answer::Ok}));
 }
 
 TEST_F(MainWindowTest, ExitWithoutChildAsksAndAnswerNoKeepsRunning) {
@@ -320,7 +321,7 @@ TEST_F(MainWindowTest, ExitWithoutChildAsksAndAnswerNoKeepsRunning) {
     sink.scriptedAnswers = {Answer::No};
     click(*window, QStringLiteral("btnsair"));
     ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.shown[0], (Message{QStringLiteral("Atenção"), kExitQuestion, MessageIcon::Question,
+    EXPECT_EQ(sink.shown[0], (Message{QStringLiteral("Atenção"), kExitQuestion, MessageIcon::None,
                                       MessageButtons::YesNo, Answer::No}));
     EXPECT_TRUE(window->isVisible());
 }

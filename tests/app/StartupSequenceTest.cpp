@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +28,23 @@ namespace lrf {
 namespace {
 
 const QString kVersion = QString::fromLatin1(build::kVersion);
+
+// The messages of the start-up as the users read them, written out rather than taken from the
+// code under test ("\r" is the line break of the message boxes).
+const QString kCurrentDatabaseText =
+    QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!");
+const QString kPreviousDatabaseText = QStringLiteral(
+    "Erro ao Conectar com a Base de Dados do Exercício Anterior!\rA Dívida Consolidada Previdenciária do "
+    "Exercício Anterior deve ser digitada manualmente!!");
+const QString kAccountModelText = QStringLiteral(
+    "O Arquivo \"ID_KARVO2009.XML\" não foi Encontrado, atualize o Definição de Tabelas!!!\r\rO Aplicativo "
+    "será Finalizado...");
+const QString kClientLibraryText = QStringLiteral(
+    "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (DBEXPIDA30.dll) "
+    "!!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
+    "\"Biblioteca para Conexão (III)\" .\r\rO Sistema será finalizado.");
+const QString kChartQuestionText = QStringLiteral("Deseja atualizar o Plano de Contas do TCE/RV?");
+const QString kChartLoadedText = QStringLiteral("Importação Efetuada com Sucesso!!!");
 
 // Records the messages, answers from a script, and lets a test look at the screen while a
 // message is up.
@@ -110,7 +126,7 @@ TEST_F(StartupSequenceTest, SampleInstallationStartsLoadsTheChartAndKeepsRunning
         int maximum = -1;
     } atClosingMessage;
     sink.onShow = [&](const Message& message) {
-        if (message.text != data::kChartLoadSucceeded)
+        if (message.text != kChartLoadedText)
             return;
         const QList<WaitWindow*> waits = window->findChildren<WaitWindow*>();
         if (waits.size() != 1)
@@ -133,10 +149,10 @@ TEST_F(StartupSequenceTest, SampleInstallationStartsLoadsTheChartAndKeepsRunning
     EXPECT_TRUE(dataModule->isCurrentOpen());
     EXPECT_TRUE(dataModule->isPreviousOpen());
 
-    EXPECT_EQ(sink.shown, (QList<Message>{{QStringLiteral("Atenção"), data::kChartLoadQuestion,
-                                           MessageIcon::None, MessageButtons::YesNo, Answer::No},
-                                          errorBox(QStringLiteral("OK"), data::kChartLoadSucceeded,
-                                                   MessageIcon::Information)}));
+    EXPECT_EQ(sink.shown,
+              (QList<Message>{{QStringLiteral("Atenção"), kChartQuestionText, MessageIcon::None,
+                               MessageButtons::YesNo, Answer::No},
+                              errorBox(QStringLiteral("OK"), kChartLoadedText, MessageIcon::Information)}));
     EXPECT_EQ(startup->chartReport().outcome, data::ChartLoadReport::Outcome::Loaded);
     // The wait window and its gauge stay up until the closing message is answered, then go.
     EXPECT_TRUE(atClosingMessage.visible);
@@ -196,28 +212,28 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
          1,
          QString(),
          true,
-         {errorBox(QStringLiteral("Erro"), kConnectionFailedMessage)}},
+         {errorBox(QStringLiteral("Erro"), kCurrentDatabaseText)}},
         {"client library missing",
          Break::ClientLibrary,
          StartupSequence::Result::ProgramEnded,
          1,
          QString(),
          true,
-         {errorBox(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage)}},
+         {errorBox(QStringLiteral("Erro na Base de Dados"), kClientLibraryText)}},
         {"previous exercise's database missing",
          Break::PreviousDatabase,
          StartupSequence::Result::Completed,
          0,
          QStringLiteral("Ex: 2009"),
          true,
-         {errorBox(QStringLiteral("Erro"), kPreviousConnectionFailedMessage)}},
+         {errorBox(QStringLiteral("Erro"), kPreviousDatabaseText)}},
         {"account model missing",
          Break::AccountModel,
          StartupSequence::Result::ProgramEnded,
          1,
          QString(),
          false,
-         {errorBox(QStringLiteral("Atenção"), kAccountModelMissingMessage, MessageIcon::Warning)}},
+         {errorBox(QStringLiteral("Atenção"), kAccountModelText, MessageIcon::Warning)}},
         {"unreadable chart version file",
          Break::VersionFile,
          StartupSequence::Result::Stopped,
@@ -258,7 +274,7 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
         ASSERT_EQ(sink.shown.size(), c.messages.size());
         for (qsizetype i = 0; i < c.messages.size(); ++i) {
             if (c.messages[i].caption.isEmpty()) {
-                EXPECT_EQ(sink.shown[i].caption, QGuiApplication::applicationDisplayName());
+                EXPECT_EQ(sink.shown[i].caption, QStringLiteral("TCE/RV (XML)"));
                 EXPECT_EQ(sink.shown[i].icon, MessageIcon::Error);
                 EXPECT_TRUE(sink.shown[i].text.contains(data::kChartVersionFileName))
                     << sink.shown[i].text.toStdString();

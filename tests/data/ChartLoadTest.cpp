@@ -120,17 +120,18 @@ protected:
         return committed(QStringLiteral("SELECT COUNT(*) FROM ") + from).first().toInt();
     }
 
+    // The texts as the users read them, written out rather than taken from the code under test.
     static Message question() {
-        return {QStringLiteral("Atenção"), data::kChartLoadQuestion, MessageIcon::None, MessageButtons::YesNo,
-                Answer::No};
+        return {QStringLiteral("Atenção"), QStringLiteral("Deseja atualizar o Plano de Contas do TCE/RV?"),
+                MessageIcon::None, MessageButtons::YesNo, Answer::No};
     }
     static Message succeeded() {
-        return {QStringLiteral("OK"), data::kChartLoadSucceeded, MessageIcon::Information, MessageButtons::Ok,
-                Answer::Ok};
+        return {QStringLiteral("OK"), QStringLiteral("Importação Efetuada com Sucesso!!!"),
+                MessageIcon::Information, MessageButtons::Ok, Answer::Ok};
     }
     static Message failed() {
-        return {QStringLiteral("Erro"), data::kChartLoadFailed, MessageIcon::Error, MessageButtons::Ok,
-                Answer::Ok};
+        return {QStringLiteral("Erro"), QStringLiteral("Erro ao Importar o Plano de Contas!!!"),
+                MessageIcon::Error, MessageButtons::Ok, Answer::Ok};
     }
 
     std::unique_ptr<test::TestInstallation> installation;

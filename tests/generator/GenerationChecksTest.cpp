@@ -54,8 +54,11 @@ TEST_F(GenerationChecksTest, ParametersOfARunThatMayStart) {
     EXPECT_EQ(parameters->outputFolder, installation.directory());
     // The sibling modules' files are missing: two warnings, and the run still starts.
     EXPECT_EQ(messages.texts(), (QStringList{kMissingActuarial, kMissingLdo}));
-    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    for (const Message& warning : messages.shown) {
+        EXPECT_EQ(warning.caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(warning.icon, MessageIcon::Warning);
+        EXPECT_EQ(warning.buttons, MessageButtons::Ok);
+    }
 
     // Present (in any letter case): no warning.
     installation.writeFile(installation.dataDirectory() + QStringLiteral("anx13_rppss_p441.xml"), "x");
@@ -113,13 +116,19 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
     installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
                            test::accountModelPacket(test::standardRoot(QStringLiteral("4.30")), QString()));
     EXPECT_FALSE(prepare());
-    EXPECT_EQ(messages.texts().last(),
-              QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos Auxiliares do TABDEF!!!"));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    const QString outdatedLayout = QStringLiteral(
+        "Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos Auxiliares do TABDEF!!!");
+    EXPECT_EQ(messages.shown.last(), (Message{QStringLiteral("Atenção"), outdatedLayout, MessageIcon::Warning,
+                                              MessageButtons::Ok, Answer::Ok}));
 
     // A folder that does not exist is the first thing checked.
     messages.shown.clear();
     EXPECT_FALSE(prepareRun(*dataModule, messages, {QStringLiteral("0000 - X"), 0, installation.directory() + "nada/"}));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Local onde o Arquivo será gerado Inexistente!")});
+    EXPECT_EQ(messages.shown,
+              (QList<Message>{{QStringLiteral("Atenção"),
+                               QStringLiteral("Local onde o Arquivo será gerado Inexistente!"),
+                               MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}}));
 }
 
 }  // namespace
