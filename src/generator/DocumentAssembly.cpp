@@ -21,6 +21,89 @@ FigureFamily* familyFor(const std::vector<std::unique_ptr<FigureFamily>>& famili
     return nullptr;
 }
 
+// The walk over the model, level by level: each level appends its element, shows where the run
+// stands, lets the window breathe, goes down, and checks for a cancel at every step.
+struct ModelWalk {
+    RunObserver& observer;
+    BlockContext& context;
+    const std::vector<std::unique_ptr<FigureFamily>>& families;
+    FigureFamily* family = nullptr;
+
+    void cadastros(TXMLSistemaType& root, const QList<ModelCadastro>& items) {
+        observer.setProgress(CadastroLevel, 0, int(items.size()));
+        int done = 0;
+        for (const ModelCadastro& item : items) {
+            observer.cancelCheck();
+            TXMLCadastroType& cadastro = root.add();
+            cadastro.setName(item.name);
+            observer.setProgress(OpcaoLevel, 0, int(item.opcoes.size()));
+            observer.setStatus(CadastroLevel, item.name);
+            observer.keepAlive();
+            family = familyFor(families, cadastro.name());
+            opcoes(cadastro, item);
+            observer.cancelCheck();
+            observer.setProgress(CadastroLevel, ++done, int(items.size()));
+            observer.keepAlive();
+        }
+    }
+
+    void opcoes(TXMLCadastroType& cadastro, const ModelCadastro& parent) {
+        int done = 0;
+        for (const ModelOpcao& item : parent.opcoes) {
+            observer.cancelCheck();
+            TXMLOpcaoType& opcao = cadastro.add();
+            opcao.setName(item.name);
+            opcao.setId(item.id);
+            observer.setStatus(OpcaoLevel, item.name);
+            observer.setProgress(TipoLevel, 0, int(item.tipos.size()));
+            observer.keepAlive();
+            tipos(cadastro, opcao, parent, item);
+            observer.cancelCheck();
+            observer.setProgress(OpcaoLevel, ++done, int(parent.opcoes.size()));
+            observer.keepAlive();
+        }
+    }
+
+    void tipos(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, const ModelCadastro& modelCadastro,
+               const ModelOpcao& parent) {
+        int done = 0;
+        for (const ModelTipo& item : parent.tipos) {
+            observer.cancelCheck();
+            TXMLTipoType& tipo = opcao.add();
+            tipo.setName(item.name);
+            tipo.setValue(item.value);
+            tipo.setId(item.id);
+            observer.setStatus(TipoLevel, item.name);
+            observer.setProgress(ContaLevel, 0, int(item.contas.size()));
+            observer.keepAlive();
+            int contasDone = 0;
+            for (const ModelConta& modelConta : item.contas) {
+                conta(cadastro, opcao, tipo, modelConta);
+                observer.cancelCheck();
+                observer.setProgress(ContaLevel, ++contasDone, int(item.contas.size()));
+                observer.keepAlive();
+                observer.addLogRow({modelCadastro.name, parent.name, item.name, modelConta.name});
+            }
+            observer.cancelCheck();
+            observer.setProgress(TipoLevel, ++done, int(parent.tipos.size()));
+            observer.keepAlive();
+        }
+    }
+
+    void conta(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo, const ModelConta& item) {
+        observer.cancelCheck();
+        TXMLContaType& element = tipo.add();
+        element.setName(item.name);
+        element.setValue(item.value);
+        element.setId(item.id);
+        observer.setStatus(ContaLevel, item.name);
+        observer.keepAlive();
+        if (!family) return;
+        context.enter(cadastro, opcao, tipo, element, item);
+        family->computeConta(context);
+    }
+};
+
 }  // namespace
 
 DocumentAssembly::DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer,
@@ -72,68 +155,8 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     BlockContext context(parameters, dataModule_, observer_, config::installationPath(settings, QStringLiteral("D")));
     context.setStatementRecorder(recorder_);
 
-    observer_.setProgress(CadastroLevel, 0, int(model.cadastros.size()));
-    int cadastroDone = 0;
-    for (const ModelCadastro& modelCadastro : model.cadastros) {
-        observer_.cancelCheck();
-        TXMLCadastroType& cadastro = root.add();
-        cadastro.setName(modelCadastro.name);
-        observer_.setProgress(OpcaoLevel, 0, int(modelCadastro.opcoes.size()));
-        observer_.setStatus(CadastroLevel, modelCadastro.name);
-        observer_.keepAlive();
-        FigureFamily* family = familyFor(families_, cadastro.name());
-
-        int opcaoDone = 0;
-        for (const ModelOpcao& modelOpcao : modelCadastro.opcoes) {
-            observer_.cancelCheck();
-            TXMLOpcaoType& opcao = cadastro.add();
-            opcao.setName(modelOpcao.name);
-            opcao.setId(modelOpcao.id);
-            observer_.setStatus(OpcaoLevel, modelOpcao.name);
-            observer_.setProgress(TipoLevel, 0, int(modelOpcao.tipos.size()));
-            observer_.keepAlive();
-
-            int tipoDone = 0;
-            for (const ModelTipo& modelTipo : modelOpcao.tipos) {
-                observer_.cancelCheck();
-                TXMLTipoType& tipo = opcao.add();
-                tipo.setName(modelTipo.name);
-                tipo.setValue(modelTipo.value);
-                tipo.setId(modelTipo.id);
-                observer_.setStatus(TipoLevel, modelTipo.name);
-                observer_.setProgress(ContaLevel, 0, int(modelTipo.contas.size()));
-                observer_.keepAlive();
-
-                int contaDone = 0;
-                for (const ModelConta& modelConta : modelTipo.contas) {
-                    observer_.cancelCheck();
-                    TXMLContaType& conta = tipo.add();
-                    conta.setName(modelConta.name);
-                    conta.setValue(modelConta.value);
-                    conta.setId(modelConta.id);
-                    observer_.setStatus(ContaLevel, modelConta.name);
-                    observer_.keepAlive();
-                    if (family) {
-                        context.enter(cadastro, opcao, tipo, conta, modelConta);
-                        family->computeConta(context);
-                    }
-                    observer_.cancelCheck();
-                    observer_.setProgress(ContaLevel, ++contaDone, int(modelTipo.contas.size()));
-                    observer_.keepAlive();
-                    observer_.addLogRow({modelCadastro.name, modelOpcao.name, modelTipo.name, modelConta.name});
-                }
-                observer_.cancelCheck();
-                observer_.setProgress(TipoLevel, ++tipoDone, int(modelOpcao.tipos.size()));
-                observer_.keepAlive();
-            }
-            observer_.cancelCheck();
-            observer_.setProgress(OpcaoLevel, ++opcaoDone, int(modelCadastro.opcoes.size()));
-            observer_.keepAlive();
-        }
-        observer_.cancelCheck();
-        observer_.setProgress(CadastroLevel, ++cadastroDone, int(model.cadastros.size()));
-        observer_.keepAlive();
-    }
+    ModelWalk walk{observer_, context, families_};
+    walk.cadastros(root, model.cadastros);
     observer_.cancelCheck();
 
     observer_.restoreControls();
