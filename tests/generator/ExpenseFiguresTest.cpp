@@ -137,21 +137,10 @@ protected:
     // Runs the family on one conta of the cadastro "Despesas" of the 2009 exercise.
     static QString run(const QString& opcao, const QString& contaValue, int entity, int bimester = 1,
                        const QString& tipoValue = {}) {
-        RunParameters& parameters = harness_->parameters;
-        parameters.bimester = bimester;
-        parameters.firstMonth = RunParameters::firstMonthOf(bimester);
-        parameters.secondMonth = RunParameters::secondMonthOf(bimester);
-        parameters.exerciseYear = QStringLiteral("2009");
-        parameters.entityCode = entity;
-        test::ContaPlace place;
-        place.cadastro = QStringLiteral("Despesas");
-        place.opcao = opcao;
-        place.tipoValue = tipoValue;
-        place.conta.name = QStringLiteral("Conta");
-        place.conta.value = contaValue;
-        place.conta.periodicidade = QStringLiteral("2");
+        harness_->setPeriod(bimester, entity);
         ExpenseFigures family;
-        return harness_->run(family, place);
+        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Despesas"), opcao, contaValue, tipoValue,
+                                                           QStringLiteral("2")));
     }
     static const QStringList& statements() { return harness_->statements(); }
     static test::BlockHarness& harness() { return *harness_; }

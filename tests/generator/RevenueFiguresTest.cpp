@@ -100,21 +100,10 @@ protected:
     // Runs the family on one conta of the cadastro "Receitas" of the 2009 exercise.
     static QString run(const QString& opcao, const QString& contaValue, int entity, int bimester = 1,
                        const QString& tipoValue = {}, const QString& year = QStringLiteral("2009")) {
-        RunParameters& parameters = harness_->parameters;
-        parameters.bimester = bimester;
-        parameters.firstMonth = RunParameters::firstMonthOf(bimester);
-        parameters.secondMonth = RunParameters::secondMonthOf(bimester);
-        parameters.exerciseYear = year;
-        parameters.entityCode = entity;
-        test::ContaPlace place;
-        place.cadastro = QStringLiteral("Receitas");
-        place.opcao = opcao;
-        place.tipoValue = tipoValue;
-        place.conta.name = QStringLiteral("Conta");
-        place.conta.value = contaValue;
-        place.conta.periodicidade = QStringLiteral("1");
+        harness_->setPeriod(bimester, entity, year);
         RevenueFigures family;
-        return harness_->run(family, place);
+        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Receitas"), opcao, contaValue, tipoValue,
+                                                           QStringLiteral("1")));
     }
     static const QStringList& statements() { return harness_->statements(); }
     static const test::TestInstallation& installation() { return *installation_; }
@@ -303,36 +292,23 @@ TEST_F(RevenueFiguresTest, CancelChecksOfTheRevenueCadastro) {
         {"Superávit Financeiro Verificado", 2, "C C", 0, true},
     };
     for (const Case& c : cases) {
-        RunParameters parameters;
-        parameters.bimester = 1;
-        parameters.firstMonth = RunParameters::firstMonthOf(1);
-        parameters.secondMonth = RunParameters::secondMonthOf(1);
-        parameters.exerciseYear = QStringLiteral("2009");
-        parameters.entityCode = 1;
-        OutputDocument document;
-        TXMLCadastroType& cadastro = document.bindRoot<TXMLSistemaType>().add();
-        cadastro.setName(QStringLiteral("Receitas"));
-        TXMLOpcaoType& opcao = cadastro.add();
-        opcao.setName(QString::fromUtf8(c.opcao));
-        TXMLTipoType& tipo = opcao.add();
-        tipo.setValue(QStringLiteral("107"));
-        TXMLContaType& conta = tipo.add();
-        conta.setValue(QStringLiteral("1.110"));
-        ModelConta modelConta;
-        modelConta.value = conta.value();
-
         QStringList trace;
         TracingObserver observer(trace, c.cancelAt);
-        BlockContext context(parameters, harness().dataModule(), observer, installation().dataDirectory());
-        context.setStatementRecorder([&trace](const QString&) { trace.append(QStringLiteral("S")); });
-        context.enter(cadastro, opcao, tipo, conta, modelConta);
+        harness().setObserver(observer);
+        harness().onStatement = [&trace](const QString&) { trace.append(QStringLiteral("S")); };
+        harness().setPeriod(1, 1);
         RevenueFigures family;
         bool cancelled = false;
         try {
-            family.computeConta(context);
+            harness().run(family, test::ContaPlace::of(QStringLiteral("Receitas"), QString::fromUtf8(c.opcao),
+                                                       QStringLiteral("1.110"), QStringLiteral("107"),
+                                                       QStringLiteral("1")));
         } catch (const Cancelled&) {
             cancelled = true;
         }
+        harness().watchSilently();
+        harness().onStatement = {};
+        const TXMLContaType& conta = harness().conta();
         EXPECT_EQ(trace.join(QLatin1Char(' ')), QString::fromLatin1(c.trace)) << c.opcao << " " << c.cancelAt;
         EXPECT_EQ(conta.count(), c.periodicidades) << c.opcao << " " << c.cancelAt;
         EXPECT_EQ(cancelled, c.cancelled) << c.opcao << " " << c.cancelAt;

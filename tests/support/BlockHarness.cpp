@@ -8,16 +8,20 @@ namespace lrf::test {
 
 BlockHarness::BlockHarness(const TestInstallation& installation)
     : installation_(installation), dataModule_(installation.openDataModule()) {
-    parameters.bimester = 1;
-    parameters.firstMonth = QStringLiteral("01");
-    parameters.secondMonth = QStringLiteral("02");
-    parameters.exerciseYear = QStringLiteral("2009");
-    parameters.entityCode = 0;
+    setPeriod(1, 0);
     parameters.outputFolder = installation.directory();
     root_ = &document_.bindRoot<TXMLSistemaType>();
 }
 
 BlockHarness::~BlockHarness() = default;
+
+void BlockHarness::setPeriod(int bimester, int entity, const QString& year) {
+    parameters.bimester = bimester;
+    parameters.firstMonth = RunParameters::firstMonthOf(bimester);
+    parameters.secondMonth = RunParameters::secondMonthOf(bimester);
+    parameters.exerciseYear = year;
+    parameters.entityCode = entity;
+}
 
 QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
     TXMLCadastroType& cadastro = root_->add();
@@ -36,8 +40,11 @@ QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
     modelConta_ = place.conta;
 
     statements_.clear();
-    BlockContext context(parameters, *dataModule_, observer_, installation_.dataDirectory());
-    context.setStatementRecorder([this](const QString& sql) { statements_.append(sql); });
+    BlockContext context(parameters, *dataModule_, *observer_, installation_.dataDirectory());
+    context.setStatementRecorder([this](const QString& sql) {
+        statements_.append(sql);
+        if (onStatement) onStatement(sql);
+    });
     context.enter(cadastro, opcao, *tipo_, *conta_, modelConta_);
     family.computeConta(context);
     return describePeriodicidades(*conta_);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "common/RunObserver.h"
@@ -31,6 +32,20 @@ struct ContaPlace {
     QString tipoValue;
     QString tipoId;
     ModelConta conta;
+
+    // A conta named "Conta" with the given value and periodicidade, under a tipo of the given
+    // value, in opcao of cadastro.
+    static ContaPlace of(const QString& cadastro, const QString& opcao, const QString& contaValue,
+                         const QString& tipoValue, const QString& periodicidade) {
+        ContaPlace place;
+        place.cadastro = cadastro;
+        place.opcao = opcao;
+        place.tipoValue = tipoValue;
+        place.conta.name = QStringLiteral("Conta");
+        place.conta.value = contaValue;
+        place.conta.periodicidade = periodicidade;
+        return place;
+    }
 };
 
 // Runs figure families on single contas exactly as the document frame hands them over, and
@@ -42,6 +57,13 @@ public:
 
     // Bimester 1 of 2009, every entity, unless a test changes it.
     RunParameters parameters;
+    // Who watches the runs (by default nobody: no cancel, no progress), and who hears of every
+    // statement as it is sent, beside statements().
+    void setObserver(RunObserver& observer) { observer_ = &observer; }
+    void watchSilently() { observer_ = &silent_; }
+    std::function<void(const QString&)> onStatement;
+    // The run for one bimester of an exercise and one entity (0: every entity).
+    void setPeriod(int bimester, int entity, const QString& year = QStringLiteral("2009"));
 
     // Runs family on a new conta at place. Returns the periodicidades written, each as its
     // dados "name=value" joined by blanks, periodicidades joined by " | ".
@@ -59,7 +81,8 @@ public:
 private:
     const TestInstallation& installation_;
     std::unique_ptr<data::DataModule> dataModule_;
-    SilentObserver observer_;
+    SilentObserver silent_;
+    RunObserver* observer_ = &silent_;
     OutputDocument document_;
     TXMLSistemaType* root_ = nullptr;
     ModelConta modelConta_;
