@@ -1,0 +1,79 @@
+#include "classify/AutomaticClassification.h"
+
+#include <map>
+
+#include "classify/Classification.h"
+#include "classify/CourtChart.h"
+#include "data/Dataset.h"
+#include "data/UpdateResolver.h"
+#include "db/Database.h"
+
+namespace lrf::classify {
+
+AutomaticClassification::AutomaticClassification(db::Connection& connection, MessageSink& messages,
+                                                 RunObserver& observer)
+    : connection_(connection), messages_(messages), observer_(observer) {}
+
+void AutomaticClassification::classifyRows(const Classification& classification, data::Dataset& rows,
+                                           ClassificationReport& report) {
+    const CourtChart chart = CourtChart::load(connection_);
+    std::map<int, EntityTally> tallies;
+    const int total = rows.recordCount();
+    int done = 0;
+    observer_.setProgress(0, done, total);
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int entity = int(rows.asInteger(QStringLiteral("EMPRESA")));
+        EntityTally& tally = tallies[entity];
+        tally.entity = entity;
+        if (classification.classifyCurrent(rows, chart) == RowOutcome::Classified)
+            ++tally.classified;
+        else
+            ++tally.left;
+        observer_.setProgress(0, ++done, total);
+        observer_.keepAlive();
+        observer_.cancelCheck();
+    }
+    for (const auto& [entity, tally] : tallies) {
+        report.entities.append(tally);
+        report.classified += tally.classified;
+        report.left += tally.left;
+    }
+}
+
+ClassificationReport AutomaticClassification::run(const Classification& classification, data::Dataset& rows) {
+    ClassificationReport report;
+    const AllocationTable& table = classification.table();
+    try {
+        if (!connection_.inTransaction())
+            connection_.startTransaction();
+        classifyRows(classification, rows, report);
+        report.written = rows.pendingChanges();
+        data::UpdateResolver resolver(table.table, table.keyColumns);
+        report.refused = resolver.apply(rows, connection_, -1);
+        report.errors = resolver.errors();
+        if (report.refused == 0) {
+            connection_.commit();
+            report.applied = true;
+        }
+    } catch (const Error& error) {
+        report.errors.append(error.message());
+    }
+    if (!report.applied) {
+        // Nothing of the run stays: neither in the database nor on the screen.
+        report.written = 0;
+        try {
+            connection_.rollback();
+            table.load(rows, connection_);
+        } catch (const Error& error) {
+            report.errors.append(error.message());
+        }
+        messages_.inform(QStringLiteral("Erro"), kClassificationFailed, MessageIcon::Error);
+    } else {
+        messages_.inform(QStringLiteral("Atenção"), kClassificationSucceeded, MessageIcon::Information);
+        messages_.inform(QStringLiteral("OK"), kClassificationNotice, MessageIcon::Information);
+    }
+    rows.first();
+    return report;
+}
+
+}  // namespace lrf::classify

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/Messages.h"
+#include "common/RunObserver.h"
+
+namespace lrf::data {
+class Dataset;
+}
+namespace lrf::db {
+class Connection;
+}
+
+namespace lrf::classify {
+
+class Classification;
+
+// Texts of the automatic classification.
+inline const QString kClassificationFailed = QStringLiteral("Erro ao Efetuar a Classificação!!!");
+inline const QString kClassificationSucceeded = QStringLiteral("Classificação efetuada com Sucesso!!!");
+inline const QString kClassificationNotice = QStringLiteral(
+    "A Classificação Automática é apenas auxiliar, sendo assim, o responsável DEVERÁ conferir todas as "
+    "classificações efetuadas, bem como as classificações que o sistema não efetuou automáticamente!!!");
+
+// What one run did, per entity and in all.
+struct EntityTally {
+    int entity = 0;
+    int classified = 0;  // allocations the rules gave a court account or code
+    int left = 0;        // allocations passed over or for which nothing was found
+
+    bool operator==(const EntityTally&) const = default;
+};
+
+struct ClassificationReport {
+    bool applied = false;  // committed; otherwise nothing of the run is in the database
+    int classified = 0;
+    int left = 0;
+    int written = 0;              // allocations whose stored values changed
+    int refused = 0;              // allocations the database refused
+    QStringList errors;           // the engine's messages for them, or the error that stopped the run
+    QList<EntityTally> entities;  // ascending by entity
+};
+
+// The "C&lassif. Automático" button and `lrf classify --auto`: classifies every allocation the
+// dataset's filter lets through, then writes all changes in one apply inside one transaction.
+// The court chart is read once per run into memory. Any refused allocation rolls the whole run
+// back ("Erro ao Efetuar a Classificação!!!") and the dataset is read again, so that it shows
+// what the database holds; success commits and shows the two closing messages. The observer's
+// level-0 progress counts the allocations; keepAlive() after each one.
+class AutomaticClassification {
+public:
+    AutomaticClassification(db::Connection& connection, MessageSink& messages, RunObserver& observer);
+
+    // `rows` is the classification's dataset, loaded and filtered by entity.
+    ClassificationReport run(const Classification& classification, data::Dataset& rows);
+
+private:
+    void classifyRows(const Classification& classification, data::Dataset& rows,
+                      ClassificationReport& report);
+
+    db::Connection& connection_;
+    MessageSink& messages_;
+    RunObserver& observer_;
+};
+
+}  // namespace lrf::classify
