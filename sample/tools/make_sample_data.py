@@ -245,6 +245,28 @@ UNITS = {
 # FICHA, EMPRESA, unit, CFPRO (FF.SSS.PPPP.AAAA.BBBB), CATEC, TIPO, VINGRUPO, DOTAC,
 # GRUPO_TCE, COD_TCE, monthly commitment (liquidated on the 10th and paid on the 20th of the
 # month it was made, unless MONTH_OVERRIDES says otherwise), commitment kind.
+# Revenue allocations still to be classified: (ficha, CODRE, LEGIS, TIPO, entity, EXTRA,
+# BALCO_TCE, GRUPO_TCE, COD_TCE).
+UNCLASSIFIED_REVENUE = [
+    (30, "1113.05.02", "ISSQN - Exercícios Anteriores", "OR", 1, "N", None, None, None),
+    (31, "1721.33.02", "SUS - Média e Alta Complexidade", "SD", 1, "N", None, None, None),
+    (32, "1722.01.01", "Cota-Parte do ICMS - Ajuste", "OR", 1, "N", None, None, None),
+    (33, "1724.02.00", "Complementação da União ao FUNDEB", "FU", 1, "N", None, None, None),
+    (34, "2114.00.00", "Operação de Crédito Interna - Saneamento", "OR", 1, "N", None, None, None),
+    (35, "5190.00.00", "Receita sem Código no Plano do TCE", "OR", 1, "N", None, None, None),
+    (36, "9999.01.00", "Consignações em Folha", "OR", 1, "S", "9.9.99.01.00", None, None),
+    (37, "2111.01.00", "Operação de Crédito - Contratual", "RD", 1, "N", "2.1.11.00.00", "106", "1.10"),
+    (38, "1112.02.01", "IPTU - Dívida Ativa Corrente", "OR", 2, "N", None, None, None),
+]
+
+# Expense allocations still to be classified: (ficha, entity, unit, CFPRO, CATEC, TIPO, BALCO_TCE).
+UNCLASSIFIED_EXPENSE = [
+    (150, 1, "adm", "04.122.0002.2002.0001", "3.3.90.39.05", "OR", None),
+    (151, 1, "obr", "15.451.0006.1006.0001", "4.4.90.51.07", "OR", None),
+    (152, 1, "adm", "04.122.0002.2002.0001", "3.3.90.36.00", "OR", "4.4.90.52.00"),
+    (153, 2, "cam", "01.031.0001.2001.0001", "3.3.90.39.00", "OR", None),
+]
+
 EXPENSE = [
     (101, 1, "adm", "04.122.0002.2002.0001", "3.1.90.11.00", "OR", "001", 120000, None, None, 10000, "ES"),
     (102, 1, "adm", "04.122.0002.2002.0001", "3.3.90.30.00", "OR", "001", 24000, None, None, 2000, "OR"),
@@ -594,6 +616,21 @@ def build_2009():
         row = expense_allocation_row(ficha, entity, unit, None, None, None, "001", 0, grupo, cod,
                                      balco="321101", extra="S")
         allocations[ficha] = row
+        s.insert("DESDIS", row)
+    # Allocations opened late in the year and not yet classified (or classified by mistake), for
+    # the classification windows: no budget, no entries, no commitments, so no figure changes.
+    s.section("Allocations still to be classified",
+              "Null court codes are grey in the classification windows, codes the court chart does",
+              "not accept there are red. The automatic classification fills most of them.")
+    for (ficha, codre, legis, kind, entity, extra, balco_tce, grupo, cod) in UNCLASSIFIED_REVENUE:
+        s.insert("RECDIS", {
+            "FICHA": ficha, "CODRE": codre, "LEGIS": legis, "VINGRUPO": "001", "VINCODIGO": "000",
+            "TIPO": kind, "TOTOR": 0.0, "ALTDO": 0.0, "EXTRA": extra, "BALCO_TCE": balco_tce,
+            "EMPRESA": entity, "GRUPO_TCE": grupo, "COD_TCE": cod,
+        })
+    for (ficha, entity, unit, cfpro, catec, kind, balco_tce) in UNCLASSIFIED_EXPENSE:
+        row = expense_allocation_row(ficha, entity, unit, cfpro, catec, kind, "001", 0, None, None)
+        row["BALCO_TCE"] = balco_tce
         s.insert("DESDIS", row)
     for (ficha, entity, _unit, _cfpro, _catec, _kind, _v, dotac, *_rest) in EXPENSE:
         if dotac:

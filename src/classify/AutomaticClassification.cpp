@@ -14,13 +14,12 @@ AutomaticClassification::AutomaticClassification(db::Connection& connection, Mes
                                                  RunObserver& observer)
     : connection_(connection), messages_(messages), observer_(observer) {}
 
-void AutomaticClassification::classifyRows(const Classification& classification, data::Dataset& rows,
-                                           ClassificationReport& report) {
-    const CourtChart chart = CourtChart::load(connection_);
+void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
+                 RunObserver& observer, ClassificationReport& report) {
     std::map<int, EntityTally> tallies;
     const int total = rows.recordCount();
     int done = 0;
-    observer_.setProgress(0, done, total);
+    observer.setProgress(0, done, total);
     for (rows.first(); !rows.eof(); rows.next()) {
         const int entity = int(rows.asInteger(QStringLiteral("EMPRESA")));
         EntityTally& tally = tallies[entity];
@@ -29,9 +28,9 @@ void AutomaticClassification::classifyRows(const Classification& classification,
             ++tally.classified;
         else
             ++tally.left;
-        observer_.setProgress(0, ++done, total);
-        observer_.keepAlive();
-        observer_.cancelCheck();
+        observer.setProgress(0, ++done, total);
+        observer.keepAlive();
+        observer.cancelCheck();
     }
     for (const auto& [entity, tally] : tallies) {
         report.entities.append(tally);
@@ -46,7 +45,7 @@ ClassificationReport AutomaticClassification::run(const Classification& classifi
     try {
         if (!connection_.inTransaction())
             connection_.startTransaction();
-        classifyRows(classification, rows, report);
+        classifyAll(classification, rows, CourtChart::load(connection_), observer_, report);
         report.written = rows.pendingChanges();
         data::UpdateResolver resolver(table.table, table.keyColumns);
         report.refused = resolver.apply(rows, connection_, -1);

@@ -17,6 +17,7 @@ class Connection;
 namespace lrf::classify {
 
 class Classification;
+class CourtChart;
 
 // Texts of the automatic classification.
 inline const QString kClassificationFailed = QStringLiteral("Erro ao Efetuar a Classificação!!!");
@@ -43,6 +44,12 @@ struct ClassificationReport {
     QStringList errors;           // the engine's messages for them, or the error that stopped the run
     QList<EntityTally> entities;  // ascending by entity
 };
+
+// The pass over the allocations without the database: classifies every allocation the
+// dataset's filter lets through against the chart and tallies them in the report. Level-0
+// progress counts the allocations; keepAlive() and a cancel check after each one.
+void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
+                 RunObserver& observer, ClassificationReport& report);
 
 // The "C&lassif. Automático" button and `lrf classify --auto`: classifies every allocation the
 // dataset's filter lets through, then writes all changes in one apply inside one transaction.

@@ -3,8 +3,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <memory>
 #include <optional>
 
+#include "classify/AutomaticClassification.h"
+#include "classify/ExpenseClassification.h"
+#include "classify/RevenueClassification.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
@@ -22,7 +26,8 @@ const QString kUsage = QStringLiteral(
     "uso:\n"
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
     "  lrf sample PASTA [--year ANO]\n"
-    "  lrf chart-load [--ini ARQUIVO] [--yes]\n");
+    "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
+    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas [--entity N]\n");
 
 class UsageError : public Error {
 public:
@@ -48,26 +53,30 @@ public:
     }
     std::optional<QString> option(const QString& name) const {
         for (const auto& [key, value] : options_)
-            if (key == name) return value;
+            if (key == name)
+                return value;
         return std::nullopt;
     }
     QString required(const QString& name) const {
         const auto value = option(name);
-        if (!value) throw UsageError(QStringLiteral("Informe %1.").arg(name));
+        if (!value)
+            throw UsageError(QStringLiteral("Informe %1.").arg(name));
         return *value;
     }
     int integer(const QString& name, int low, int high) const {
         bool ok = false;
         const int value = required(name).toInt(&ok);
         if (!ok || value < low || value > high)
-            throw UsageError(QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
+            throw UsageError(
+                QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
         return value;
     }
     bool flag(const QString& name) const { return flags_.contains(name); }
     const QStringList& positional() const { return positional_; }
     void expectOnly(const QStringList& known) const {
         for (const auto& [key, value] : options_)
-            if (!known.contains(key)) throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
+            if (!known.contains(key))
+                throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
     }
 
 private:
@@ -77,7 +86,8 @@ private:
 };
 
 config::Settings settingsFrom(const Arguments& arguments) {
-    if (const auto ini = arguments.option(QStringLiteral("--ini"))) return config::Settings(*ini);
+    if (const auto ini = arguments.option(QStringLiteral("--ini")))
+        return config::Settings(*ini);
     return config::Settings::besideProgram();
 }
 
@@ -86,13 +96,12 @@ bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
     try {
         dataModule.openCurrent();
     } catch (const db::ClientLibraryMissing& error) {
-        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage, MessageIcon::Error);
+        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage,
+                        MessageIcon::Error);
         QTextStream(stderr) << error.message() << '\n';
         return false;
     } catch (const Error& error) {
-        messages.inform(QStringLiteral("Erro"),
-                        data::kConnectionFailedMessage,
-                        MessageIcon::Error);
+        messages.inform(QStringLiteral("Erro"), data::kConnectionFailedMessage, MessageIcon::Error);
         QTextStream(stderr) << error.message() << '\n';
         return false;
     }
@@ -100,7 +109,8 @@ bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
         dataModule.openPrevious();
     } catch (const Error& error) {
         // The previous exercise only feeds the previous-exercise debt figures.
-        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message() << '\n';
+        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message()
+                            << '\n';
     }
     return true;
 }
@@ -111,18 +121,21 @@ int generateCommand(const Arguments& arguments) {
     const int entity = arguments.integer(QStringLiteral("--entity"), 0, 9999);
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
 
     QElapsedTimer total;
     total.start();
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages)) return kFailure;
+    if (!openDatabases(dataModule, messages))
+        return kFailure;
 
     // The entry as the generator's entity list writes it; entity 0 means every entity.
     QString entry = entityEntry(entity, QString());
     for (const QString& candidate : entityEntries(dataModule))
-        if (entityCodeOfEntry(candidate) == entity) entry = candidate;
+        if (entityCodeOfEntry(candidate) == entity)
+            entry = candidate;
     if (entity != 0 && entry == entityEntry(entity, QString()))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
@@ -132,7 +145,8 @@ int generateCommand(const Arguments& arguments) {
         generate(dataModule, progress, messages, {entry, bimester - 1, folder}, {}, &written);
 
     QTextStream out(stdout);
-    if (outcome == GenerationOutcome::Written) out << written << '\n';
+    if (outcome == GenerationOutcome::Written)
+        out << written << '\n';
     if (arguments.flag(QStringLiteral("--stats"))) {
         const db::Statistics statistics = dataModule.statistics();
         out << "consultas: " << statistics.statements << '\n'
@@ -148,7 +162,8 @@ int generateCommand(const Arguments& arguments) {
             break;
     }
     if (progress.interrupted()) {
-        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
+                        MessageIcon::Warning);
         return kInterrupted;
     }
     return kFailure;
@@ -156,10 +171,12 @@ int generateCommand(const Arguments& arguments) {
 
 int sampleCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--year")});
-    if (arguments.positional().size() != 1) throw UsageError(QStringLiteral("Informe a pasta da instalação."));
+    if (arguments.positional().size() != 1)
+        throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
     options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
-    if (arguments.option(QStringLiteral("--year"))) options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    if (arguments.option(QStringLiteral("--year")))
+        options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;
@@ -174,7 +191,8 @@ int chartLoadCommand(const Arguments& arguments) {
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages)) return kFailure;
+    if (!openDatabases(dataModule, messages))
+        return kFailure;
 
     ConsoleProgress progress;
     const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();
@@ -195,8 +213,65 @@ int chartLoadCommand(const Arguments& arguments) {
             break;
     }
     QTextStream err(stderr);
-    if (report.refusedRows > 0) err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
-    if (!report.error.isEmpty()) err << "ERRO: " << report.error << '\n';
+    if (report.refusedRows > 0)
+        err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
+    if (!report.error.isEmpty())
+        err << "ERRO: " << report.error << '\n';
+    return progress.interrupted() ? kInterrupted : kFailure;
+}
+
+// The classifications the command line runs, by the name it is given.
+std::unique_ptr<classify::Classification> classificationNamed(const QString& name) {
+    if (name == QStringLiteral("receitas"))
+        return std::make_unique<classify::RevenueClassification>();
+    if (name == QStringLiteral("despesas"))
+        return std::make_unique<classify::ExpenseClassification>();
+    throw UsageError(QStringLiteral("--auto deve ser receitas ou despesas."));
+}
+
+// The automatic classification of the classification windows, headless: every allocation (or
+// those of one entity) is classified and the changes are applied in one transaction. Exit 0
+// when applied, 1 with "ERRO: " when the database refused an allocation (nothing then changed).
+int classifyCommand(const Arguments& arguments) {
+    arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--auto"), QStringLiteral("--entity")});
+    if (!arguments.positional().isEmpty())
+        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
+    const auto classification = classificationNamed(arguments.required(QStringLiteral("--auto")));
+    const int entity = arguments.option(QStringLiteral("--entity"))
+                           ? arguments.integer(QStringLiteral("--entity"), 0, 9999)
+                           : 0;
+
+    ConsoleMessages messages;
+    data::DataModule dataModule(settingsFrom(arguments));
+    if (!openDatabases(dataModule, messages))
+        return kFailure;
+
+    data::Dataset rows = classification->table().createDataset();
+    classification->table().load(rows, dataModule.Conexao());
+    if (entity != 0) {
+        rows.setFilter(QStringLiteral("EMPRESA = '%1'").arg(entity));
+        rows.setFiltered(true);
+    }
+    ConsoleProgress progress;
+    const classify::ClassificationReport report =
+        classify::AutomaticClassification(dataModule.Conexao(), messages, progress)
+            .run(*classification, rows);
+
+    QTextStream out(stdout);
+    for (const classify::EntityTally& tally : report.entities)
+        out << "Entidade " << QStringLiteral("%1").arg(tally.entity, 4, 10, QLatin1Char('0')) << ": "
+            << tally.classified << " classificadas, " << tally.left << " não classificadas\n";
+    out << "Total: " << report.classified << " classificadas, " << report.left << " não classificadas, "
+        << report.written << " alteradas no banco\n";
+    if (report.applied)
+        return kSuccess;
+    QTextStream err(stderr);
+    if (report.refused > 0)
+        err << "Registros recusados pelo banco: " << report.refused << '\n';
+    for (const QString& error : report.errors)
+        err << "ERRO: " << error << '\n';
+    if (report.errors.isEmpty())
+        err << "ERRO: " << classify::kClassificationFailed << '\n';
     return progress.interrupted() ? kInterrupted : kFailure;
 }
 
@@ -213,9 +288,12 @@ int runCommand(const QStringList& arguments) {
     try {
         if (verb == QStringLiteral("generate"))
             return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
-        if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("sample"))
+            return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))
             return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
+        if (verb == QStringLiteral("classify"))
+            return classifyCommand(Arguments(rest, {}));
         err << "Comando desconhecido: " << verb << '\n' << kUsage;
         return kRefused;
     } catch (const UsageError& error) {
