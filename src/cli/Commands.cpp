@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "classify/AutomaticClassification.h"
-#include "classify/ExpenseClassification.h"
-#include "classify/RevenueClassification.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
+#include "classify/AutomaticClassification.h"
+#include "classify/ExpenseClassification.h"
+#include "classify/RevenueClassification.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
@@ -53,30 +53,26 @@ public:
     }
     std::optional<QString> option(const QString& name) const {
         for (const auto& [key, value] : options_)
-            if (key == name)
-                return value;
+            if (key == name) return value;
         return std::nullopt;
     }
     QString required(const QString& name) const {
         const auto value = option(name);
-        if (!value)
-            throw UsageError(QStringLiteral("Informe %1.").arg(name));
+        if (!value) throw UsageError(QStringLiteral("Informe %1.").arg(name));
         return *value;
     }
     int integer(const QString& name, int low, int high) const {
         bool ok = false;
         const int value = required(name).toInt(&ok);
         if (!ok || value < low || value > high)
-            throw UsageError(
-                QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
+            throw UsageError(QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
         return value;
     }
     bool flag(const QString& name) const { return flags_.contains(name); }
     const QStringList& positional() const { return positional_; }
     void expectOnly(const QStringList& known) const {
         for (const auto& [key, value] : options_)
-            if (!known.contains(key))
-                throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
+            if (!known.contains(key)) throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
     }
 
 private:
@@ -86,8 +82,7 @@ private:
 };
 
 config::Settings settingsFrom(const Arguments& arguments) {
-    if (const auto ini = arguments.option(QStringLiteral("--ini")))
-        return config::Settings(*ini);
+    if (const auto ini = arguments.option(QStringLiteral("--ini"))) return config::Settings(*ini);
     return config::Settings::besideProgram();
 }
 
@@ -96,12 +91,13 @@ bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
     try {
         dataModule.openCurrent();
     } catch (const db::ClientLibraryMissing& error) {
-        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage,
-                        MessageIcon::Error);
+        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage, MessageIcon::Error);
         QTextStream(stderr) << error.message() << '\n';
         return false;
     } catch (const Error& error) {
-        messages.inform(QStringLiteral("Erro"), data::kConnectionFailedMessage, MessageIcon::Error);
+        messages.inform(QStringLiteral("Erro"),
+                        data::kConnectionFailedMessage,
+                        MessageIcon::Error);
         QTextStream(stderr) << error.message() << '\n';
         return false;
     }
@@ -109,8 +105,7 @@ bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
         dataModule.openPrevious();
     } catch (const Error& error) {
         // The previous exercise only feeds the previous-exercise debt figures.
-        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message()
-                            << '\n';
+        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message() << '\n';
     }
     return true;
 }
@@ -121,21 +116,18 @@ int generateCommand(const Arguments& arguments) {
     const int entity = arguments.integer(QStringLiteral("--entity"), 0, 9999);
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
 
     QElapsedTimer total;
     total.start();
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages))
-        return kFailure;
+    if (!openDatabases(dataModule, messages)) return kFailure;
 
     // The entry as the generator's entity list writes it; entity 0 means every entity.
     QString entry = entityEntry(entity, QString());
     for (const QString& candidate : entityEntries(dataModule))
-        if (entityCodeOfEntry(candidate) == entity)
-            entry = candidate;
+        if (entityCodeOfEntry(candidate) == entity) entry = candidate;
     if (entity != 0 && entry == entityEntry(entity, QString()))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
@@ -145,8 +137,7 @@ int generateCommand(const Arguments& arguments) {
         generate(dataModule, progress, messages, {entry, bimester - 1, folder}, {}, &written);
 
     QTextStream out(stdout);
-    if (outcome == GenerationOutcome::Written)
-        out << written << '\n';
+    if (outcome == GenerationOutcome::Written) out << written << '\n';
     if (arguments.flag(QStringLiteral("--stats"))) {
         const db::Statistics statistics = dataModule.statistics();
         out << "consultas: " << statistics.statements << '\n'
@@ -162,8 +153,7 @@ int generateCommand(const Arguments& arguments) {
             break;
     }
     if (progress.interrupted()) {
-        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
-                        MessageIcon::Warning);
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
         return kInterrupted;
     }
     return kFailure;
@@ -171,12 +161,10 @@ int generateCommand(const Arguments& arguments) {
 
 int sampleCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--year")});
-    if (arguments.positional().size() != 1)
-        throw UsageError(QStringLiteral("Informe a pasta da instalação."));
+    if (arguments.positional().size() != 1) throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
     options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
-    if (arguments.option(QStringLiteral("--year")))
-        options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    if (arguments.option(QStringLiteral("--year"))) options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;
@@ -191,8 +179,7 @@ int chartLoadCommand(const Arguments& arguments) {
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages))
-        return kFailure;
+    if (!openDatabases(dataModule, messages)) return kFailure;
 
     ConsoleProgress progress;
     const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();
@@ -213,10 +200,8 @@ int chartLoadCommand(const Arguments& arguments) {
             break;
     }
     QTextStream err(stderr);
-    if (report.refusedRows > 0)
-        err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
-    if (!report.error.isEmpty())
-        err << "ERRO: " << report.error << '\n';
+    if (report.refusedRows > 0) err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
+    if (!report.error.isEmpty()) err << "ERRO: " << report.error << '\n';
     return progress.interrupted() ? kInterrupted : kFailure;
 }
 
@@ -288,8 +273,7 @@ int runCommand(const QStringList& arguments) {
     try {
         if (verb == QStringLiteral("generate"))
             return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
-        if (verb == QStringLiteral("sample"))
-            return sampleCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))
             return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
         if (verb == QStringLiteral("classify"))
