@@ -82,6 +82,20 @@ QString UpdateResolver::statementFor(const Dataset& dataset, int row, QVariantLi
 }
 
 int UpdateResolver::apply(Dataset& dataset, db::Connection& connection, int maxErrors) {
+    return writeRecords(dataset, connection, maxErrors, true);
+}
+
+int UpdateResolver::write(Dataset& dataset, db::Connection& connection) {
+    return writeRecords(dataset, connection, -1, false);
+}
+
+void UpdateResolver::acceptAll(Dataset& dataset) {
+    for (int row = 0; row < dataset.rowCount(); ++row)
+        if (dataset.rowChange(row) != RowChange::Unchanged)
+            dataset.acceptRowChange(row);
+}
+
+int UpdateResolver::writeRecords(Dataset& dataset, db::Connection& connection, int maxErrors, bool accept) {
     errors_.clear();
     if (dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert)
         dataset.post();
@@ -94,12 +108,14 @@ int UpdateResolver::apply(Dataset& dataset, db::Connection& connection, int maxE
             break;
         const QString sql = statementFor(dataset, row, parameters);
         if (sql.isEmpty()) {
-            dataset.acceptRowChange(row);
+            if (accept)
+                dataset.acceptRowChange(row);
             continue;
         }
         try {
             if (connection.execute(sql, parameters) > 0) {
-                dataset.acceptRowChange(row);
+                if (accept)
+                    dataset.acceptRowChange(row);
                 continue;
             }
             errors_.append(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));

@@ -27,7 +27,14 @@ public:
     // maxErrors failures, leaving the remaining records pending; -1 means no limit.
     int apply(Dataset& dataset, db::Connection& connection, int maxErrors = -1);
 
-    // The engine's messages for the records that failed in the last apply().
+    // For a save that is all or nothing inside the caller's transaction: writes every pending
+    // record but marks none of them stored, and returns the number that failed. After its commit
+    // the caller calls acceptAll(); after a rollback every record stays pending with its edited
+    // values, so that a second attempt writes all of them again.
+    int write(Dataset& dataset, db::Connection& connection);
+    static void acceptAll(Dataset& dataset);
+
+    // The engine's messages for the records that failed in the last apply() or write().
     const QStringList& errors() const { return errors_; }
 
     // The statement for one pending record and its parameters (empty text when nothing of it
@@ -35,6 +42,8 @@ public:
     QString statementFor(const Dataset& dataset, int row, QVariantList& parameters) const;
 
 private:
+    int writeRecords(Dataset& dataset, db::Connection& connection, int maxErrors, bool accept);
+
     QString table_;
     QStringList keyColumns_;
     QStringList errors_;

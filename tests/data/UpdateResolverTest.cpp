@@ -76,6 +76,29 @@ TEST(ApplyUpdates, RefusedRowIsCountedAndKeepsItsEditedValues) {
     EXPECT_EQ(stored(db.connection()), (QStringList{"1/105/6.00", "2/106/1.10", "3//"}));
 }
 
+TEST(ApplyUpdates, AllOrNothingWriteKeepsEveryRecordPendingUntilAccepted) {
+    TestDatabase db(kSchema);
+    Dataset recdis = revenues(db.connection());
+    classify(recdis, 1, "105", "6.00");
+    classify(recdis, 2, "999", "1.10");  // refused by the foreign key
+    UpdateResolver resolver("RECDIS", {"FICHA"});
+
+    db.connection().startTransaction();
+    EXPECT_EQ(resolver.write(recdis, db.connection()), 1);
+    db.connection().rollback();
+    // Both records are still to be written: the accepted one went with the rollback.
+    EXPECT_EQ(recdis.pendingChanges(), 2);
+    EXPECT_EQ(stored(db.connection()), (QStringList{"1//", "2//", "3//"}));
+
+    classify(recdis, 2, "106", "1.10");
+    db.connection().startTransaction();
+    EXPECT_EQ(resolver.write(recdis, db.connection()), 0);
+    db.connection().commit();
+    UpdateResolver::acceptAll(recdis);
+    EXPECT_EQ(recdis.pendingChanges(), 0);
+    EXPECT_EQ(stored(db.connection()), (QStringList{"1/105/6.00", "2/106/1.10", "3//"}));
+}
+
 TEST(ApplyUpdates, WritesOnlyChangedColumnsKeyedByTheOriginalKey) {
     TestDatabase db(kSchema);
     Dataset recdis = revenues(db.connection());
