@@ -2,7 +2,7 @@
 #include "generator/FigureFamily.h"
 #include "generator/RevenueFigures.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     std::vector<std::unique_ptr<FigureFamily>> families;
@@ -11,4 +11,4 @@ std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     return families;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator
