@@ -1,5 +1,7 @@
 #include "app/WindowRegistration.h"
 
+#include "classify/ui/TFrmDespesa.h"
+#include "classify/ui/TFrmReceita.h"
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
 
@@ -27,9 +29,9 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
         {xml, QStringLiteral("btngerador"), QStringLiteral("Gerador XML"),
          [module](widgets::WindowHost& host) -> QWidget* { return new generator::ui::TFrmGeraXML(host, *module); }},
         {classification, QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita"),
-         placeholder("TFrmReceita", QStringLiteral("Classificação das Fichas de Receita"))},
+         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmReceita(host, *module); }},
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),
-         placeholder("TFrmDespesa", QStringLiteral("Classificação das Fichas de Despesa"))},
+         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmDespesa(host, *module); }},
         {classification, QStringLiteral("btnrestos"), QStringLiteral("Restos Exerc. Ant."),
          placeholder("TFrmEmpenho", QStringLiteral("Classificação dos Restos à Pagar"))},
         {classification, QStringLiteral("btnrestosatual"), QStringLiteral("Restos Exerc. Atual"),

@@ -20,7 +20,10 @@ void classifyAll(const Classification& classification, data::Dataset& rows, cons
     const int total = rows.recordCount();
     int done = 0;
     observer.setProgress(0, done, total);
-    for (rows.first(); !rows.eof(); rows.next()) {
+    // By record number: whatever moves the current record while the interface is kept alive (a
+    // grid painting its rows) cannot make the pass skip or repeat an allocation.
+    for (int record = 1; record <= total; ++record) {
+        rows.setRecNo(record);
         const int entity = int(rows.asInteger(QStringLiteral("EMPRESA")));
         EntityTally& tally = tallies[entity];
         tally.entity = entity;

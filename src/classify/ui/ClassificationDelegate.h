@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QVector>
+#include <functional>
+
+#include "classify/Classification.h"
+
+namespace lrf::classify::ui {
+
+// Paints the classification grids: alternating row colours by record number, the selected
+// cell in orange, and the court columns grey (to be given) or red (not accepted by the court
+// chart) as the colour checks say. The checks of a row run once, for all its columns, when
+// the row is first painted; invalidate() when the rows or the chart change.
+class ClassificationDelegate : public QStyledItemDelegate {
+public:
+    // The colours of one row's cells, column by column.
+    using RowColours = std::function<QVector<CellColour>(int row)>;
+
+    ClassificationDelegate(RowColours rowColours, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    void invalidate() { cache_.clear(); }
+    void invalidateRow(int row) { cache_.remove(row); }
+
+    // The colours of the rows (record numbers from 1), also used by the lookup windows.
+    static QColor oddRowColour() { return QColor(215, 232, 227); }
+    static QColor evenRowColour() { return QColor(245, 250, 248); }
+    static QColor selectedColour() { return QColor(255, 204, 102); }
+    static QColor greyColour() { return QColor(128, 128, 128); }
+    static QColor redColour() { return QColor(255, 0, 0); }
+
+private:
+    CellColour colourOf(int row, int column) const;
+
+    RowColours rowColours_;
+    mutable QHash<int, QVector<CellColour>> cache_;
+};
+
+// Row colours only, for grids without checks (the lookup windows).
+class RowColourDelegate : public ClassificationDelegate {
+public:
+    explicit RowColourDelegate(QObject* parent = nullptr);
+};
+
+}  // namespace lrf::classify::ui

@@ -1,0 +1,380 @@
+#include "classify/ui/ClassificationFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "classify/AutomaticClassification.h"
+#include "classify/RowFields.h"
+#include "classify/ui/ClassificationDelegate.h"
+#include "classify/ui/TFrmPesCatec.h"
+#include "classify/ui/TFrmPesPlano.h"
+#include "common/ScopeExit.h"
+#include "data/DataModule.h"
+#include "data/DatabaseErrorMessages.h"
+#include "data/DatabaseLock.h"
+#include "data/UpdateResolver.h"
+#include "db/Database.h"
+#include "generator/Generation.h"
+#include "widgets/DatasetTableModel.h"
+#include "widgets/WaitWindow.h"
+#include "widgets/WaitWindowObserver.h"
+#include "widgets/WindowHost.h"
+
+namespace lrf::classify::ui {
+
+namespace {
+
+const QString kConsolidated = QStringLiteral("0000 - CONSOLIDADO");
+const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
+
+QList<widgets::GridColumn> gridColumns(const Classification& classification) {
+    QList<widgets::GridColumn> columns;
+    for (const classify::GridColumn& column : classification.columns())
+        columns.append(
+            {column.field, column.title, !column.editable,
+             column.field == QLatin1String("DOTAC") ? QStringLiteral("#,0.00;-#,0.00") : QString()});
+    return columns;
+}
+
+}  // namespace
+
+void ClassificationGrid::finishEditing(bool commit) {
+    QWidget* editor = QApplication::focusWidget();
+    if (state() != EditingState || !editor || editor->parentWidget() != viewport())
+        return;
+    if (commit)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+                                         std::unique_ptr<Classification> classification, const QString& name,
+                                         const QString& caption, QWidget* parent)
+    : QWidget(parent),
+      host_(host),
+      dataModule_(dataModule),
+      classification_(std::move(classification)),
+      rows_(classification_->table().createDataset()) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    buildControls();
+    // FormShow: the entity list (no filter yet), then the allocations and the court chart view.
+    fillEntitySelector();
+    reload();
+    setEditing(false);
+}
+
+ClassificationFrame::~ClassificationFrame() = default;
+
+void ClassificationFrame::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* entityRow = new QHBoxLayout;
+    cbent_ = new QComboBox(this);
+    cbent_->setObjectName(QStringLiteral("cbent"));
+    cbent_->setMinimumWidth(420);
+    entityRow->addWidget(new QLabel(QStringLiteral("Entidade:"), this));
+    entityRow->addWidget(cbent_);
+    entityRow->addStretch(1);
+    layout->addLayout(entityRow);
+
+    model_ = new widgets::DatasetTableModel(rows_, gridColumns(*classification_), this);
+    grid_ = new ClassificationGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setModel(model_);
+    delegate_ = new ClassificationDelegate(
+        [this](int row) {
+            QVector<CellColour> colours;
+            model_->moveTo(row);
+            const RowFields fields = RowFields::current(rows_);
+            for (const classify::GridColumn& column : classification_->columns())
+                colours.append(classification_->cellColour(fields, column.title, chart_));
+            return colours;
+        },
+        grid_);
+    grid_->setItemDelegate(delegate_);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* text;
+        void (ClassificationFrame::*click)();
+    } navigation[] = {{"SpeedButton1", "|<", &ClassificationFrame::SpeedButton1Click},
+                      {"SpeedButton2", "<", &ClassificationFrame::SpeedButton2Click},
+                      {"SpeedButton5", ">", &ClassificationFrame::SpeedButton5Click},
+                      {"SpeedButton3", ">|", &ClassificationFrame::SpeedButton3Click}};
+    for (const auto& step : navigation) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(step.name));
+        button->setText(QString::fromLatin1(step.text));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, step.click);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    const auto addButton = [&](const char* name, const QString& text, void (ClassificationFrame::*click)()) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, click);
+        buttons->addWidget(button);
+        return button;
+    };
+    btnclass_ =
+        addButton("btnclass", QStringLiteral("C&lassif. Automático"), &ClassificationFrame::btnclassClick);
+    btnAltera_ = addButton("BtnAltera", QStringLiteral("&Alterar"), &ClassificationFrame::BtnAlteraClick);
+    btnOK_ = addButton("BtnOK", QStringLiteral("&Confirmar"), &ClassificationFrame::BtnOKClick);
+    btnCancelar_ =
+        addButton("BtnCancelar", QStringLiteral("Fecha&r"), &ClassificationFrame::BtnCancelarClick);
+    layout->addLayout(buttons);
+
+    connect(cbent_, &QComboBox::activated, this, &ClassificationFrame::cbentClick);
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
+        if (!editing_)
+            BtnAlteraClick();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->invalidate(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int row = from.row(); row <= to.row(); ++row)
+                    delegate_->invalidateRow(row);
+            });
+    connect(model_, &widgets::DatasetTableModel::valueRejected, this,
+            [this](const QString& message) { host_.reportError(message); });
+}
+
+void ClassificationFrame::fillEntitySelector() {
+    cbent_->clear();
+    cbent_->addItem(kConsolidated);
+    cbent_->addItems(generator::entityEntries(dataModule_));
+    cbent_->setCurrentIndex(0);
+}
+
+void ClassificationFrame::reload() {
+    db::Connection& connection = dataModule_.Conexao();
+    chart_ = CourtChart::load(connection);
+    classification_->table().load(rows_, connection);
+    model_->reload();
+    showCurrentRecord();
+}
+
+QString ClassificationFrame::entityFilter(int entity) {
+    return QStringLiteral("EMPRESA = '%1'").arg(entity);
+}
+
+void ClassificationFrame::cbentClick() {
+    const int entity = generator::entityCodeOfEntry(cbent_->currentText());
+    if (entity == 0) {
+        rows_.setFiltered(false);
+        rows_.setFilter(QString());
+    } else {
+        rows_.setFilter(entityFilter(entity));
+        rows_.setFiltered(true);
+    }
+    model_->reload();
+    showCurrentRecord();
+}
+
+int ClassificationFrame::currentRow() const {
+    return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+}
+
+void ClassificationFrame::showCurrentRecord() {
+    if (rows_.isActive() && !rows_.isEmpty())
+        grid_->setCurrentIndex(model_->index(rows_.recNo() - 1, qMax(0, grid_->currentIndex().column())));
+}
+
+void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
+    if (!rows_.isActive() || rows_.isEmpty())
+        return;
+    model_->moveTo(currentRow());
+    (rows_.*step)();
+    showCurrentRecord();
+}
+
+void ClassificationFrame::SpeedButton1Click() {
+    moveTo(&data::Dataset::first);
+}
+void ClassificationFrame::SpeedButton2Click() {
+    moveTo(&data::Dataset::prior);
+}
+void ClassificationFrame::SpeedButton5Click() {
+    moveTo(&data::Dataset::next);
+}
+void ClassificationFrame::SpeedButton3Click() {
+    moveTo(&data::Dataset::last);
+}
+
+void ClassificationFrame::setEditing(bool editing) {
+    editing_ = editing;
+    btnAltera_->setEnabled(!editing);
+    btnclass_->setEnabled(!editing);
+    btnOK_->setEnabled(editing);
+    btnCancelar_->setText(editing ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
+    // A filter change would post or drop the row being edited: the entity stays while editing.
+    cbent_->setEnabled(!editing);
+    model_->setEditable(editing);
+}
+
+void ClassificationFrame::BtnAlteraClick() {
+    if (editing_ || !rows_.isActive() || rows_.isEmpty())
+        return;
+    setEditing(true);
+    grid_->setFocus();
+    model_->moveTo(currentRow());
+    rows_.edit();
+}
+
+void ClassificationFrame::BtnOKClick() {
+    if (!editing_)
+        return;
+    const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
+    db::Connection& connection = dataModule_.Conexao();
+    grid_->finishEditing(true);
+    try {
+        if (!connection.inTransaction())
+            connection.startTransaction();
+        rows_.post();
+        if (rows_.pendingChanges() > 0) {
+            // All or nothing: after a refusal every change stays pending, so that the user's
+            // correction writes the rows the rollback took back as well.
+            const AllocationTable& table = classification_->table();
+            if (data::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
+                connection.rollback();
+                host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
+                model_->reload();
+                return;
+            }
+        }
+        connection.commit();
+        data::UpdateResolver::acceptAll(rows_);
+    } catch (const Error& error) {
+        // A row the dataset refuses (a required field left empty): the user corrects or cancels.
+        if (connection.inTransaction())
+            connection.rollback();
+        showDatabaseError(error.message(), data::databaseLockReader(dataModule_.settings()),
+                          host_.messages());
+        return;
+    }
+    setEditing(false);
+    model_->reload();
+    showCurrentRecord();
+}
+
+void ClassificationFrame::discardChanges() {
+    rows_.cancel();
+    rows_.cancelUpdates();
+    db::Connection& connection = dataModule_.Conexao();
+    if (connection.inTransaction())
+        connection.rollback();
+}
+
+void ClassificationFrame::BtnCancelarClick() {
+    if (!editing_) {
+        close();
+        return;
+    }
+    grid_->finishEditing(false);
+    discardChanges();
+    setEditing(false);
+    model_->reload();
+    showCurrentRecord();
+}
+
+void ClassificationFrame::btnclassClick() {
+    if (editing_)
+        return;
+    classifyAutomatically();
+    model_->reload();
+    showCurrentRecord();
+}
+
+void ClassificationFrame::classifyAutomatically() {
+    widgets::WaitWindowObserver observer(this);
+    setUpdatesEnabled(false);  // the grid is not repainted row by row
+    const ScopeExit resume([this] { setUpdatesEnabled(true); });
+    AutomaticClassification(dataModule_.Conexao(), host_.messages(), observer).run(*classification_, rows_);
+}
+
+void ClassificationFrame::lookup(int keyCode) {
+    if (!editing_ || !rows_.isActive() || rows_.isEmpty())
+        return;
+    const int row = currentRow();
+    model_->moveTo(row);
+    const std::optional<LookupRequest> request =
+        classification_->lookupFor(keyCode, RowFields::current(rows_));
+    if (!request)
+        return;
+    const auto chosen = runLookup(*request);
+    if (!chosen)
+        return;
+    // The grid painted other rows while the lookup was open: back to the row the key was pressed on.
+    model_->moveTo(row);
+    if (rows_.state() == data::Dataset::State::Browse)
+        rows_.edit();
+    for (const auto& [field, value] : *chosen)
+        rows_.setValue(field, value);
+    emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+}
+
+std::optional<QList<QPair<QString, QVariant>>> ClassificationFrame::runLookup(const LookupRequest& request) {
+    db::Connection& connection = dataModule_.Conexao();
+    std::unique_ptr<LookupDialog> dialog;
+    if (request.list == LookupRequest::List::CourtAccounts) {
+        auto plano = std::make_unique<TFrmPesPlano>(connection, host_.messages(), this);
+        if (request.filter) {
+            plano->CdsPlano().setFilter(*request.filter);
+            plano->CdsPlano().setFiltered(true);
+        }
+        dialog = std::move(plano);
+    } else {
+        auto catec = std::make_unique<TFrmPesCatec>(connection, host_.messages(), this);
+        catec->openAt(rows_.asText(request.assignments.value(0).first));
+        dialog = std::move(catec);
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    QList<QPair<QString, QVariant>> values;
+    for (const auto& [field, column] : request.assignments)
+        values.append({field, dialog->list().value(column)});
+    return values;
+}
+
+bool ClassificationFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2 || key == Qt::Key_F3) {
+            lookup(key == Qt::Key_F2 ? kKeyF2 : kKeyF3);
+            return true;  // never the grid's own F2 editing
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClassificationFrame::closeEvent(QCloseEvent* event) {
+    // What was not confirmed is dropped, and an open save is rolled back.
+    if (editing_)
+        discardChanges();
+    QWidget::closeEvent(event);
+}
+
+CellColour ClassificationFrame::cellColour(int row, int column) {
+    model_->moveTo(row);
+    return classification_->cellColour(RowFields::current(rows_), classification_->columns().at(column).title,
+                                       chart_);
+}
+
+}  // namespace lrf::classify::ui

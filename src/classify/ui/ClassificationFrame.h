@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QTableView>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "classify/Classification.h"
+#include "classify/CourtChart.h"
+#include "data/Dataset.h"
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace lrf::data {
+class DataModule;
+}
+namespace lrf::widgets {
+class DatasetTableModel;
+class WindowHost;
+}  // namespace lrf::widgets
+
+namespace lrf::classify::ui {
+
+class ClassificationDelegate;
+
+// The classification grid: a table view that can end the typing of a cell on request.
+class ClassificationGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    // Ends the cell editor, writing what was typed into the row (commit) or dropping it.
+    void finishEditing(bool commit);
+};
+
+// The frame every classification window shares: the entity selector ("0000 - CONSOLIDADO" and
+// one entry per entity) and its filter, the grid over the classification's dataset with the row
+// colours and the court checks, the browsing and editing states ("&Alterar", "&Confirmar",
+// "Cancela&r" / "Fecha&r"), the navigation buttons, a double-click to edit, F2 / F3 lookups while
+// editing, and "C&lassif. Automático" behind the wait window. The window's rules come from its
+// Classification; subclasses may change how an entity is filtered and how the automatic
+// classification runs.
+class ClassificationFrame : public QWidget {
+    Q_OBJECT
+public:
+    ~ClassificationFrame() override;
+
+    // Events of the window, callable by tests as a click would call them.
+    void cbentClick();
+    void BtnAlteraClick();
+    void BtnOKClick();
+    void BtnCancelarClick();
+    void btnclassClick();
+    void SpeedButton1Click();  // first
+    void SpeedButton2Click();  // prior
+    void SpeedButton5Click();  // next
+    void SpeedButton3Click();  // last
+    // F2 / F3 on the grid (key code 113 / 114); nothing outside editing.
+    void lookup(int keyCode);
+
+    bool isEditing() const { return editing_; }
+    data::Dataset& rows() { return rows_; }
+    widgets::DatasetTableModel& model() const { return *model_; }
+    ClassificationGrid* grid() const { return grid_; }
+    const CourtChart& chart() const { return chart_; }
+    // The colour the checks give a cell (as painted).
+    CellColour cellColour(int row, int column);
+
+protected:
+    ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+                        std::unique_ptr<Classification> classification, const QString& name,
+                        const QString& caption, QWidget* parent);
+
+    // The filter text of an entity (never 0): EMPRESA = 'N'.
+    virtual QString entityFilter(int entity);
+    // Runs the automatic classification on the rows the filter lets through.
+    virtual void classifyAutomatically();
+    // Opens the lookup of a request for the current row; the values of the chosen row for the
+    // request's assignments (field, value), or none when the user closed the lookup.
+    virtual std::optional<QList<QPair<QString, QVariant>>> runLookup(const LookupRequest& request);
+
+    widgets::WindowHost& host() { return host_; }
+    data::DataModule& dataModule() { return dataModule_; }
+    const Classification& classification() const { return *classification_; }
+    // Reads the dataset and the court chart view again, keeping the entity filter.
+    void reload();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void fillEntitySelector();
+    void setEditing(bool editing);
+    void discardChanges();
+    void moveTo(void (data::Dataset::*step)());
+    void showCurrentRecord();
+    int currentRow() const;
+
+    widgets::WindowHost& host_;
+    data::DataModule& dataModule_;
+    std::unique_ptr<Classification> classification_;
+    data::Dataset rows_;
+    CourtChart chart_;
+    bool editing_ = false;
+
+    widgets::DatasetTableModel* model_ = nullptr;
+    ClassificationDelegate* delegate_ = nullptr;
+    QComboBox* cbent_ = nullptr;
+    ClassificationGrid* grid_ = nullptr;
+    QPushButton* btnAltera_ = nullptr;
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btnCancelar_ = nullptr;
+    QPushButton* btnclass_ = nullptr;
+};
+
+}  // namespace lrf::classify::ui

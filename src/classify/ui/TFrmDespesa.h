@@ -1,0 +1,14 @@
+#pragma once
+
+#include "classify/ui/ClassificationFrame.h"
+
+namespace lrf::classify::ui {
+
+// "Classificação das Fichas de Despesa": the expense allocations (`CdsDesdis`).
+class TFrmDespesa : public ClassificationFrame {
+    Q_OBJECT
+public:
+    TFrmDespesa(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+};
+
+}  // namespace lrf::classify::ui

@@ -1,0 +1,30 @@
+#include "classify/ui/TFrmPesCatec.h"
+
+#include <QTableView>
+
+#include "classify/LookupSearch.h"
+#include "widgets/DatasetTableModel.h"
+
+namespace lrf::classify::ui {
+
+TFrmPesCatec::TFrmPesCatec(db::Connection& connection, MessageSink& messages, QWidget* parent)
+    : LookupDialog(connection, messages, QStringLiteral("TFrmPesCatec"), QStringLiteral("Pesquisa TabCatec"),
+                   QStringLiteral("CdsCatec"), CategorySearch::fields(),
+                   {{QStringLiteral("CATEC"), QStringLiteral("Categ.Econ."), true, {}},
+                    {QStringLiteral("NOME"), QStringLiteral("Descrição"), true, {}}},
+                   {QStringLiteral("Cat.Econ."), QStringLiteral("Descrição")}, parent) {
+    grid()->setColumnWidth(0, 120);
+}
+
+void TFrmPesCatec::openAt(const QString& category) {
+    reopen(CategorySearch::kStatement);
+    if (list().isActive() && !list().locate(QStringLiteral("CATEC"), category))
+        list().first();
+    showCurrentRecord();
+}
+
+QString TFrmPesCatec::searchStatement(int column, const QString& text) const {
+    return CategorySearch::statement(static_cast<CategorySearch::Column>(column), text);
+}
+
+}  // namespace lrf::classify::ui

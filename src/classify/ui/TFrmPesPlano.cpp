@@ -1,0 +1,37 @@
+#include "classify/ui/TFrmPesPlano.h"
+
+#include <QShowEvent>
+#include <QTableView>
+
+#include "classify/LookupSearch.h"
+#include "widgets/DatasetTableModel.h"
+
+namespace lrf::classify::ui {
+
+TFrmPesPlano::TFrmPesPlano(db::Connection& connection, MessageSink& messages, QWidget* parent)
+    : LookupDialog(
+          connection, messages, QStringLiteral("TFrmPesPlano"),
+          QStringLiteral("Pesquisa Plano de Contas do TCE/RV"), QStringLiteral("CdsPlano"),
+          CourtAccountSearch::fields(),
+          {{QStringLiteral("CODTIPO"), QStringLiteral("Grupo"), true, {}},
+           {QStringLiteral("DESC_TIPO"), QStringLiteral("Nome Grupo"), true, {}},
+           {QStringLiteral("NUM_CONTABIL"), QStringLiteral("Código Contabil"), true, {}},
+           {QStringLiteral("DESC_CONTABIL"), QStringLiteral("Nome Código"), true, {}}},
+          {QStringLiteral("Grupo"), QStringLiteral("Código"), QStringLiteral("Descrição Código Contabil")},
+          parent) {
+    grid()->setColumnWidth(0, 60);
+    grid()->setColumnWidth(1, 260);
+    grid()->setColumnWidth(2, 130);
+}
+
+void TFrmPesPlano::showEvent(QShowEvent* event) {
+    LookupDialog::showEvent(event);
+    if (!event->spontaneous())
+        reopen(CourtAccountSearch::kStatement);
+}
+
+QString TFrmPesPlano::searchStatement(int column, const QString& text) const {
+    return CourtAccountSearch::statement(static_cast<CourtAccountSearch::Column>(column), text);
+}
+
+}  // namespace lrf::classify::ui

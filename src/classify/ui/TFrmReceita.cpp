@@ -1,0 +1,19 @@
+#include "classify/ui/TFrmReceita.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include "classify/RevenueClassification.h"
+
+namespace lrf::classify::ui {
+
+TFrmReceita::TFrmReceita(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+    : ClassificationFrame(host, dataModule, std::make_unique<RevenueClassification>(),
+                          QStringLiteral("TFrmReceita"),
+                          QStringLiteral("Classificação das Fichas de Receita"), parent) {
+    const int widths[] = {60, 110, 75, 80, 50, 50, 70, 140, 110};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        grid()->setColumnWidth(column, widths[column]);
+}
+
+}  // namespace lrf::classify::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "classify/ui/ClassificationFrame.h"
+
+namespace lrf::classify::ui {
+
+// "Classificação das Fichas de Receita": the revenue allocations (`CdsRecdis`).
+class TFrmReceita : public ClassificationFrame {
+    Q_OBJECT
+public:
+    TFrmReceita(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+};
+
+}  // namespace lrf::classify::ui

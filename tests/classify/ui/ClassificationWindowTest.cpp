@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "../ClassifyFixtures.h"
+#include "TestDatabase.h"
+#include "TestInstallation.h"
+#include "app/MainWindow.h"
+#include "app/WindowRegistration.h"
+#include "classify/AutomaticClassification.h"
+#include "classify/ui/TFrmDespesa.h"
+#include "classify/ui/TFrmPesCatec.h"
+#include "classify/ui/TFrmPesPlano.h"
+#include "classify/ui/TFrmReceita.h"
+#include "common/Messages.h"
+#include "data/DataModule.h"
+#include "db/Database.h"
+#include "widgets/DatasetTableModel.h"
+
+namespace lrf::classify::ui {
+namespace {
+
+void flushEvents() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Two entities, revenue and expense allocations of both, the small court chart, and a few
+// economic categories; allocation 9 is refused by the database whenever its court account is
+// "9.9.99.99.99" (a rule of the host database).
+const QString kRows = test::chartRows() + QStringLiteral(R"(
+INSERT INTO CADCLI (CGC, MEXER) VALUES ('00.000.000/0001-00', '2009');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, ADM) VALUES (1, 'Prefeitura Municipal', 1, 'D');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, ADM) VALUES (3, 'Instituto de Previdência', 8, 'I');
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA, BALCO_TCE) VALUES (1, '1112.02.00', 'OR', 'N', 100, 1, '1.1.12.02.00');
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA) VALUES (2, '1112.04.31', 'OR', 'N', 200, 1);
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA) VALUES (3, '1721.33.00', 'SD', 'N', 300, 3);
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA) VALUES (4, '1724.01.00', 'EF', 'N', 0, 3);
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA, BALCO_TCE) VALUES (5, '9721.01.02', 'OR', 'S', 0, 1, '9.7.21.01.02');
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA, BALCO_TCE, GRUPO_TCE, COD_TCE) VALUES (6, '2111.01.00', 'RD', 'N', 0, 1, '2.1.11.01.00', '106', '1.10');
+INSERT INTO RECDIS (FICHA, CODRE, TIPO, EXTRA, TOTOR, EMPRESA) VALUES (9, '1325.00.00', 'OR', 'N', 0, 1);
+ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_REFUSED CHECK (FICHA <> 9 OR BALCO_TCE IS NULL OR BALCO_TCE <> '9.9.99.99.99');
+INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, CATEGORIA, CATEC, TIPO, EXTRA, DOTAC, EMPRESA) VALUES (101, '01', '002', '01', '12', '3', '3.1.90.11.00', 'FM', 'N', 100, 1);
+INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, CATEGORIA, CATEC, TIPO, EXTRA, DOTAC, EMPRESA) VALUES (102, '01', '002', '01', '04', '3', '3.3.90.39.00', 'OR', 'N', 100, 1);
+INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, CATEGORIA, CATEC, TIPO, EXTRA, DOTAC, EMPRESA) VALUES (103, '01', '005', '01', '10', '3', '3.1.90.11.00', 'SD', 'N', 100, 3);
+INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) VALUES ('3', '1', '90', '11', '00', 'Vencimentos', '3.1.90.11.00');
+INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) VALUES ('3', '3', '90', '39', '00', 'Serviços de Terceiros D''Água', '3.3.90.39.00');
+INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) VALUES ('4', '4', '90', '52', '00', 'Equipamentos', '4.4.90.52.00');
+)");
+
+class ClassificationWindowTest : public testing::Test {
+protected:
+    ClassificationWindowTest() : installation_(kRows) {
+        dataModule_ = installation_.openDataModule();
+        app::MainWindowOptions options;
+        options.programDirectory = temp_.path();
+        mainWindow_ =
+            std::make_unique<app::TFrmPrincipalXMLRV>(sink_, app::programNavigation(*dataModule_), options);
+        mainWindow_->show();
+    }
+    ~ClassificationWindowTest() override {
+        delete window_.data();
+        mainWindow_.reset();
+        flushEvents();
+    }
+
+    ClassificationFrame* open(const QString& button) {
+        window_ = qobject_cast<ClassificationFrame*>(mainWindow_->openChildWindow(button));
+        flushEvents();
+        EXPECT_NE(window_, nullptr);
+        return window_;
+    }
+
+    ClassificationFrame& frame() const {
+        ClassificationFrame* window = window_.data();
+        if (!window)
+            throw std::runtime_error("the classification window is not open");
+        return *window;
+    }
+
+    template <typename T = QAbstractButton>
+    T* control(const QString& name) const {
+        T* found = frame().findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    // The grid row that shows an allocation.
+    int rowOf(int ficha) const {
+        const widgets::DatasetTableModel& model = frame().model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.data(model.index(row, model.columnOf("FICHA")), Qt::DisplayRole).toInt() == ficha)
+                return row;
+        ADD_FAILURE() << "ficha " << ficha << " not in the grid";
+        return -1;
+    }
+    QString cell(int ficha, const QString& field) const {
+        const widgets::DatasetTableModel& model = frame().model();
+        return model.data(model.index(rowOf(ficha), model.columnOf(field)), Qt::DisplayRole).toString();
+    }
+    void select(int ficha, const QString& field = "FICHA") {
+        frame().grid()->setCurrentIndex(frame().model().index(rowOf(ficha), frame().model().columnOf(field)));
+    }
+    bool type(int ficha, const QString& field, const QString& text) {
+        widgets::DatasetTableModel& model = frame().model();
+        return model.setData(model.index(rowOf(ficha), model.columnOf(field)), text, Qt::EditRole);
+    }
+    void pressKey(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame().grid(), &press);
+    }
+    // Runs `action` on the lookup once it is shown modally.
+    template <typename Lookup>
+    void whenShown(std::function<void(Lookup&)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* lookup = qobject_cast<Lookup*>(QApplication::activeModalWidget());
+            ASSERT_NE(lookup, nullptr);
+            action(*lookup);
+        });
+    }
+    QString stored(const QString& sql) {
+        const db::Result result = dataModule_->Conexao().query(sql);
+        QStringList values;
+        for (const QVariant& value : result.rows.value(0))
+            values.append(value.isValid() ? value.toString() : QStringLiteral("<null>"));
+        return values.join('|');
+    }
+    void expectBrowsing(bool browsing) const {
+        EXPECT_EQ(frame().isEditing(), !browsing);
+        EXPECT_EQ(control("BtnAltera")->isEnabled(), browsing);
+        EXPECT_EQ(control("btnclass")->isEnabled(), browsing);
+        EXPECT_EQ(control("BtnOK")->isEnabled(), !browsing);
+        EXPECT_EQ(control("BtnCancelar")->text(), browsing ? "Fecha&r" : "Cancela&r");
+    }
+
+    test::TempDir temp_;
+    test::TestInstallation installation_;
+    std::unique_ptr<data::DataModule> dataModule_;
+    RecordingMessageSink sink_;
+    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow_;
+    QPointer<ClassificationFrame> window_;
+};
+
+TEST_F(ClassificationWindowTest, RevenueWindowShowsItsGridAndEntities) {
+    open("btnReceita");
+    EXPECT_EQ(frame().windowTitle(), "Classificação das Fichas de Receita");
+    QStringList titles;
+    for (int column = 0; column < frame().model().columnCount(); ++column)
+        titles.append(frame().model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    EXPECT_EQ(titles, (QStringList{"Ficha", "Rec. VORN", "VinGrupo", "VinCodigo", "Tipo", "Extra", "Entidade",
+                                   "Plano TCE (F2)", "Grupo TCE (F3)", "Fonte TCE (F3)"}));
+    auto* entities = control<QComboBox>("cbent");
+    QStringList items;
+    for (int i = 0; i < entities->count(); ++i)
+        items.append(entities->itemText(i));
+    EXPECT_EQ(items, (QStringList{"0000 - CONSOLIDADO", "0001 - Prefeitura Municipal",
+                                  "0003 - Instituto de Previdência"}));
+    EXPECT_EQ(frame().model().rowCount(), 7);
+    expectBrowsing(true);
+}
+
+TEST_F(ClassificationWindowTest, EditAndConfirmWritesOnlyTheCourtColumns) {
+    open("btnReceita");
+    select(2);
+    control("BtnAltera")->click();
+    expectBrowsing(false);
+    EXPECT_FALSE(type(2, "CODRE", "9999.99.99"));  // read-only column
+    EXPECT_TRUE(type(2, "BALCO_TCE", "1.1.12.04.30"));
+    EXPECT_TRUE(type(2, "GRUPO_TCE", "009"));
+    control("BtnOK")->click();
+    expectBrowsing(true);
+    EXPECT_EQ(stored("SELECT CODRE, BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 2"),
+              "1112.04.31|1.1.12.04.30|009|<null>");
+    EXPECT_TRUE(sink_.shown.isEmpty());
+}
+
+TEST_F(ClassificationWindowTest, ConfirmWithNothingChangedSucceedsSilently) {
+    open("BtnDespesa");
+    frame().grid()->doubleClicked(frame().model().index(0, 0));  // a double-click edits
+    expectBrowsing(false);
+    control("BtnOK")->click();
+    expectBrowsing(true);
+    EXPECT_TRUE(sink_.shown.isEmpty());
+}
+
+TEST_F(ClassificationWindowTest, CancelDiscardsEveryChange) {
+    open("btnReceita");
+    select(2);
+    control("BtnAltera")->click();
+    type(2, "BALCO_TCE", "1.1.12.04.30");
+    select(3);
+    type(3, "GRUPO_TCE", "106");
+    control("BtnCancelar")->click();
+    expectBrowsing(true);
+    EXPECT_EQ(cell(2, "BALCO_TCE"), "");
+    EXPECT_EQ(cell(3, "GRUPO_TCE"), "");
+    EXPECT_EQ(frame().rows().pendingChanges(), 0);
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE FROM RECDIS WHERE FICHA = 2"), "<null>|<null>");
+}
+
+TEST_F(ClassificationWindowTest, FailedConfirmationStaysInEditingAndKeepsEveryChange) {
+    open("btnReceita");
+    control("BtnAltera")->click();
+    select(2);
+    type(2, "BALCO_TCE", "1.1.12.04.30");
+    select(9);
+    type(9, "BALCO_TCE", "9.9.99.99.99");
+    control("BtnOK")->click();
+
+    EXPECT_EQ(sink_.shown, (QList<Message>{{"Erro", "Erro ao Gravar os Dados!!!", MessageIcon::Error}}));
+    expectBrowsing(false);
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), "<null>");
+
+    // Corrected, the second confirmation writes both allocations.
+    select(9);
+    type(9, "BALCO_TCE", "1.3.25.00.00");
+    control("BtnOK")->click();
+    expectBrowsing(true);
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), "1.1.12.04.30");
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 9"), "1.3.25.00.00");
+}
+
+TEST_F(ClassificationWindowTest, F2FillsTheCourtAccountFromTheLookup) {
+    open("btnReceita");
+    pressKey(Qt::Key_F2);  // browsing: nothing opens
+    select(2, "BALCO_TCE");
+    control("BtnAltera")->click();
+    QStringList offered;
+    whenShown<TFrmPesPlano>([&offered](TFrmPesPlano& lookup) {
+        EXPECT_EQ(lookup.windowTitle(), "Pesquisa Plano de Contas do TCE/RV");
+        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
+            offered.append(lookup.CdsPlano().asText("CODTIPO"));
+        ASSERT_TRUE(lookup.CdsPlano().locate("NUM_CONTABIL", "1.1.12.04.30"));
+        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.CdsPlano().recNo() - 1, 0));
+        lookup.grid()->doubleClicked(lookup.grid()->currentIndex());
+    });
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(offered, QStringList(10, "101"));  // the current revenue accounts only
+    EXPECT_EQ(cell(2, "BALCO_TCE"), "1.1.12.04.30");
+    control("BtnOK")->click();
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), "1.1.12.04.30");
+}
+
+TEST_F(ClassificationWindowTest, F3SearchKeepsTheCallersFilterAndCloseChangesNothing) {
+    open("btnReceita");
+    select(3, "GRUPO_TCE");  // an "SD" revenue: the list holds group 106 only
+    control("BtnAltera")->click();
+    QStringList found;
+    whenShown<TFrmPesPlano>([&found](TFrmPesPlano& lookup) {
+        lookup.findChildren<QRadioButton*>().at(1)->click();  // "Código"
+        lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("1");
+        lookup.search();
+        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
+            found.append(lookup.CdsPlano().asText("CODTIPO") + " " +
+                         lookup.CdsPlano().asText("NUM_CONTABIL"));
+        lookup.findChild<QAbstractButton*>("BtnCancelar")->click();
+    });
+    pressKey(Qt::Key_F3);
+    EXPECT_EQ(found, (QStringList{"106 1.10", "106 1.20"}));
+    EXPECT_EQ(cell(3, "GRUPO_TCE"), "");
+    EXPECT_EQ(frame().rows().pendingChanges(), 0);
+}
+
+TEST_F(ClassificationWindowTest, AutomaticClassificationOfOneEntityThenColours) {
+    open("btnReceita");
+    auto* entities = control<QComboBox>("cbent");
+    entities->setCurrentIndex(2);  // "0003 - Instituto de Previdência"
+    frame().cbentClick();
+    EXPECT_EQ(frame().model().rowCount(), 2);
+    control("btnclass")->click();
+
+    EXPECT_EQ(sink_.texts(), (QStringList{kClassificationSucceeded, kClassificationNotice}));
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 3"),
+              "1.7.21.33.00|106|1.10");
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 4"),
+              "1.7.24.01.00|105|7.00");
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), "<null>");  // entity 1 untouched
+    expectBrowsing(true);
+
+    entities->setCurrentIndex(0);
+    frame().cbentClick();
+    const int account = frame().model().columnOf("BALCO_TCE");
+    const int group = frame().model().columnOf("GRUPO_TCE");
+    EXPECT_EQ(frame().cellColour(rowOf(3), group), CellColour::Base);
+    EXPECT_EQ(frame().cellColour(rowOf(2), account), CellColour::Grey);
+    EXPECT_EQ(frame().cellColour(rowOf(5), account), CellColour::Red);  // extra-budgetary "9"
+    EXPECT_EQ(frame().cellColour(rowOf(6), group), CellColour::Red);    // "211" outside group 009
+}
+
+TEST_F(ClassificationWindowTest, ExpenseWindowChecksAndClassifiesHealth) {
+    open("BtnDespesa");
+    EXPECT_EQ(frame().windowTitle(), "Classificação das Fichas de Despesa");
+    const int group = frame().model().columnOf("GRUPO_TCE");
+    EXPECT_EQ(frame().cellColour(rowOf(101), group), CellColour::Red);   // education, blank group
+    EXPECT_EQ(frame().cellColour(rowOf(102), group), CellColour::Grey);  // function 04, blank group
+    EXPECT_EQ(cell(101, "DOTAC"), "100,00");
+    control("btnclass")->click();
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM DESDIS WHERE FICHA = 103"),
+              "3.1.90.11.00|206|1.11");
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM DESDIS WHERE FICHA = 102"),
+              "3.3.90.39.00|<null>|<null>");
+    EXPECT_EQ(frame().cellColour(rowOf(103), group), CellColour::Base);
+}
+
+TEST_F(ClassificationWindowTest, CategoryLookupOpensOnTheCurrentCategoryAndSearchesAQuote) {
+    TFrmPesCatec lookup(dataModule_->Conexao(), sink_);
+    lookup.openAt("3.3.90.39.00");
+    EXPECT_EQ(lookup.windowTitle(), "Pesquisa TabCatec");
+    EXPECT_EQ(lookup.CdsCatec().asText("CATEC"), "3.3.90.39.00");
+    lookup.openAt("   ");
+    EXPECT_EQ(lookup.CdsCatec().recNo(), 1);
+    lookup.findChildren<QRadioButton*>().at(1)->click();  // "Descrição"
+    lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("D'Água");
+    lookup.search();
+    EXPECT_TRUE(sink_.shown.isEmpty());
+    ASSERT_EQ(lookup.CdsCatec().recordCount(), 1);
+    EXPECT_EQ(lookup.CdsCatec().asText("CATEC"), "3.3.90.39.00");
+}
+
+}  // namespace
+}  // namespace lrf::classify::ui
