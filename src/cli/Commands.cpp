@@ -225,13 +225,15 @@ void printTable(const data::Dataset& table, QTextStream& out) {
 }
 
 // The client record for the report's header; without a database the report still prints.
-viewer::ClientHeader clientHeaderFrom(const Arguments& arguments, MessageSink& messages) {
-    data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages)) {
-        QTextStream(stderr) << "Aviso: relatório sem os dados do cliente.\n";
+viewer::ClientHeader clientHeaderFrom(const Arguments& arguments) {
+    try {
+        data::DataModule dataModule(settingsFrom(arguments));
+        dataModule.openCurrent();
+        return viewer::readClientHeader(dataModule);
+    } catch (const Error& error) {
+        QTextStream(stderr) << "Aviso: relatório sem os dados do cliente: " << error.message() << '\n';
         return {};
     }
-    return viewer::readClientHeader(dataModule);
 }
 
 // The viewer headless: the document's menu, a tipo's table, or its report as PDF.
@@ -260,7 +262,7 @@ int viewCommand(const Arguments& arguments) {
         return kSuccess;
     }
     if (!session.checkPrintable(messages)) return kFailure;
-    viewer::writeReportPdf(session.reportContent(clientHeaderFrom(arguments, messages), QDateTime::currentDateTime()),
+    viewer::writeReportPdf(session.reportContent(clientHeaderFrom(arguments), QDateTime::currentDateTime()),
                            *pdf);
     out << QFileInfo(*pdf).absoluteFilePath() << '\n';
     return kSuccess;

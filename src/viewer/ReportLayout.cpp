@@ -105,11 +105,14 @@ QStringList splitWords(const QString& text) {
     if (!word.isEmpty())
         words.append(word);
     // A figure column's period stays with its name ("realizado_1").
-    const auto isNumber = [](const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    const auto isNumber = [](const QString& candidate) {
+        return std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c.isDigit(); });
     };
     if (words.size() > 1 && isNumber(words.last()) && words[words.size() - 2].endsWith(QLatin1Char('_')))
-        words[words.size() - 2] += words.takeLast();
+    {
+        const QString period = words.takeLast();
+        words.last() += period;
+    }
     return words;
 }
 
