@@ -7,10 +7,10 @@
 // times the file's size (counter "memory_per_file_byte").
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <malloc.h>
 
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"

@@ -67,7 +67,9 @@ RowBuilder contaRow(const QList<FieldDef>& fields, const Conta& conta) {
 
 }  // namespace
 
-QString periodicidadeColumn(int period) { return QStringLiteral("Periodicidade_") + QString::number(period); }
+QString periodicidadeColumn(int period) {
+    return QStringLiteral("Periodicidade_") + QString::number(period);
+}
 
 QString dadosColumn(const QString& properties, int period) {
     return properties + QLatin1Char('_') + QString::number(period);

@@ -57,7 +57,8 @@ QList<ReportColumn> reportColumns(const QStringList& extraFields) {
     };
     for (const QString& field : extraFields.mid(0, kExtraReportFields)) {
         if (field == periodicidadeColumn(1))
-            columns.append({field, QStringLiteral("Periodicidade"), 0, kPeriodWidth, TextAlignment::Center, false});
+            columns.append(
+                {field, QStringLiteral("Periodicidade"), 0, kPeriodWidth, TextAlignment::Center, false});
         else if (field == kOtherValuesColumn)
             columns.append({field, field, 0, kFigureWidth, TextAlignment::Left, true});
         else
@@ -76,7 +77,8 @@ QList<ReportColumn> reportColumns(const QStringList& extraFields) {
 }
 
 // Cuts a word that is wider than a line into pieces that fit (at least one character each).
-QStringList breakWord(const QString& word, double maxWidth, const ReportFont& font, const TextMeasure& measure) {
+QStringList breakWord(const QString& word, double maxWidth, const ReportFont& font,
+                      const TextMeasure& measure) {
     QStringList pieces;
     QString piece;
     for (const QChar c : word) {
@@ -108,8 +110,7 @@ QStringList splitWords(const QString& text) {
     const auto isNumber = [](const QString& candidate) {
         return std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c.isDigit(); });
     };
-    if (words.size() > 1 && isNumber(words.last()) && words[words.size() - 2].endsWith(QLatin1Char('_')))
-    {
+    if (words.size() > 1 && isNumber(words.last()) && words[words.size() - 2].endsWith(QLatin1Char('_'))) {
         const QString period = words.takeLast();
         words.last() += period;
     }
@@ -121,7 +122,8 @@ public:
     PageBuilder(const ReportContent& content, const TextMeasure& measure)
         : content_(content), measure_(measure), columns_(reportColumns(content.extraFields)) {
         for (const ReportColumn& column : columns_)
-            headerLines_ = std::max(headerLines_, static_cast<int>(cellLines(column.header, column, kColumnHeaderFont).size()));
+            headerLines_ = std::max(
+                headerLines_, static_cast<int>(cellLines(column.header, column, kColumnHeaderFont).size()));
         headerHeight_ = headerLines_ * measure_.lineHeight(kColumnHeaderFont) + 2 * kCellPadding;
     }
 
@@ -143,7 +145,9 @@ public:
             }
             const double lineHeight = measure_.lineHeight(kDetailFont);
             // A row that would not fit on an empty page is cut to the lines that do.
-            lines = std::min(lines, std::max(1, static_cast<int>((kFooterTop - detailTop() - 2 * kCellPadding) / lineHeight)));
+            lines = std::min(
+                lines,
+                std::max(1, static_cast<int>((kFooterTop - detailTop() - 2 * kCellPadding) / lineHeight)));
             const double height = lines * lineHeight + 2 * kCellPadding;
             if (y + height > kFooterTop && y > detailTop()) {
                 report.pages.append(page);
@@ -153,8 +157,8 @@ public:
             for (qsizetype c = 0; c < columns_.size(); ++c) {
                 const ReportColumn& column = columns_[c];
                 for (int l = 0; l < std::min(lines, static_cast<int>(cells[c].size())); ++l)
-                    page.texts.append({cellBox(column, y + kCellPadding + l * lineHeight, lineHeight), cells[c][l],
-                                       kDetailFont, column.alignment});
+                    page.texts.append({cellBox(column, y + kCellPadding + l * lineHeight, lineHeight),
+                                       cells[c][l], kDetailFont, column.alignment});
             }
             y += height;
         }
@@ -184,17 +188,18 @@ private:
 
     void addHeader(ReportPage& page) const {
         if (!content_.client.logo.isEmpty())
-            page.images.append({QRectF(kContentLeft, kContentTop, kLogoWidth, kLogoHeight), content_.client.logo});
+            page.images.append(
+                {QRectF(kContentLeft, kContentTop, kLogoWidth, kLogoHeight), content_.client.logo});
         const double clientLeft = kContentLeft + kLogoWidth + 3;
         const double clientWidth = kContentWidth - kLogoWidth - 3 - 45;
-        page.texts.append({QRectF(clientLeft, kContentTop, clientWidth, 6.5), content_.client.name, kClientNameFont,
-                           TextAlignment::Left});
-        page.texts.append({QRectF(clientLeft, kContentTop + 7, clientWidth, 5), content_.client.address, kClientFont,
-                           TextAlignment::Left});
+        page.texts.append({QRectF(clientLeft, kContentTop, clientWidth, 6.5), content_.client.name,
+                           kClientNameFont, TextAlignment::Left});
+        page.texts.append({QRectF(clientLeft, kContentTop + 7, clientWidth, 5), content_.client.address,
+                           kClientFont, TextAlignment::Left});
         page.texts.append({QRectF(clientLeft, kContentTop + 12, clientWidth, 5), content_.client.taxNumber,
                            kClientFont, TextAlignment::Left});
-        page.texts.append({QRectF(kContentRight - 42, kContentTop, 16, 5), QStringLiteral("Página:"), kPageFont,
-                           TextAlignment::Right});
+        page.texts.append({QRectF(kContentRight - 42, kContentTop, 16, 5), QStringLiteral("Página:"),
+                           kPageFont, TextAlignment::Right});
         page.texts.append({QRectF(kContentLeft, kTitleTop, kContentWidth, 7), content_.title, kTitleFont,
                            TextAlignment::Center});
     }
@@ -210,8 +215,8 @@ private:
             // Headers of fewer lines sit at the bottom of the box, over their column.
             const double top = box.bottom() - kCellPadding - lines.size() * lineHeight;
             for (qsizetype l = 0; l < lines.size(); ++l)
-                page.texts.append({cellBox(column, top + l * lineHeight, lineHeight), lines[l], kColumnHeaderFont,
-                                   column.alignment});
+                page.texts.append({cellBox(column, top + l * lineHeight, lineHeight), lines[l],
+                                   kColumnHeaderFont, column.alignment});
         }
     }
 
@@ -222,8 +227,9 @@ private:
                            TextAlignment::Center});
         page.texts.append({QRectF(kContentLeft, top, 10, 5), QStringLiteral("Data:"), kFooterLabelFont,
                            TextAlignment::Left});
-        page.texts.append({QRectF(kContentLeft + 10, top, 25, 5), content_.printedAt.date().toString(QStringLiteral("dd/MM/yyyy")),
-                           kFooterFont, TextAlignment::Left});
+        page.texts.append({QRectF(kContentLeft + 10, top, 25, 5),
+                           content_.printedAt.date().toString(QStringLiteral("dd/MM/yyyy")), kFooterFont,
+                           TextAlignment::Left});
         page.texts.append({QRectF(kContentRight - 25, top, 10, 5), QStringLiteral("Hora:"), kFooterLabelFont,
                            TextAlignment::Left});
         page.texts.append({QRectF(kContentRight - 15, top, 15, 5),
@@ -236,7 +242,7 @@ private:
         for (qsizetype p = 0; p < pages.size(); ++p)
             pages[p].texts.append({QRectF(kContentRight - 25, kContentTop, 25, 5),
                                    QStringLiteral("%1/%2").arg(p + 1).arg(pages.size()), kPageFont,
-                                   TextAlignment::Right});
+                                   TextAlignment::Left});
     }
 
     const ReportContent& content_;
@@ -262,7 +268,8 @@ QString reportTitle(const QString& menuCaption) {
     return title.remove(QLatin1Char('&'));
 }
 
-QStringList wrapText(const QString& text, double maxWidth, const ReportFont& font, const TextMeasure& measure) {
+QStringList wrapText(const QString& text, double maxWidth, const ReportFont& font,
+                     const TextMeasure& measure) {
     QStringList lines;
     QString line;
     for (const QString& word : splitWords(text)) {

@@ -107,7 +107,8 @@ QString reportTitle(const QString& menuCaption);
 
 // Lines of at most maxWidth, broken between words (a word longer than a line is broken
 // anywhere). Never empty: an empty text gives one empty line.
-QStringList wrapText(const QString& text, double maxWidth, const ReportFont& font, const TextMeasure& measure);
+QStringList wrapText(const QString& text, double maxWidth, const ReportFont& font,
+                     const TextMeasure& measure);
 
 // The report's pages: every page has the header (logo, client, "Página: n/N", title, column
 // headers), as many detail rows as fit, and the footer (caption, "Data:", "Hora:").

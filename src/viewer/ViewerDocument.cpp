@@ -15,7 +15,8 @@ namespace {
 // in a large document; they are kept once and shared, so that memory follows the figures.
 class DocumentParser {
 public:
-    DocumentParser(const QByteArray& bytes, QString fileName) : reader_(bytes), fileName_(std::move(fileName)) {}
+    DocumentParser(const QByteArray& bytes, QString fileName)
+        : reader_(bytes), fileName_(std::move(fileName)) {}
 
     Sistema parse() {
         Sistema sistema;
@@ -77,7 +78,9 @@ private:
             fail(reader_.errorString());
     }
 
-    QString attribute(const char* name) const { return reader_.attributes().value(QLatin1StringView(name)).toString(); }
+    QString attribute(const char* name) const {
+        return reader_.attributes().value(QLatin1StringView(name)).toString();
+    }
 
     QString shared(const char* name) {
         const QString text = attribute(name);

@@ -24,7 +24,7 @@ QString tipoCaption(const Cadastro& cadastro, const Tipo& tipo) {
     // intra-budgetary ("0" for direct administration).
     const Conta firstConta = tipo.contas.isEmpty() ? Conta{} : tipo.contas.first();
     const QString administration = firstConta.id == QLatin1String("0") ? QStringLiteral("Admin. Direta")
-                                                                        : QStringLiteral("Admin. Indireta");
+                                                                       : QStringLiteral("Admin. Indireta");
     return tipo.value + firstConta.value + QStringLiteral(" - ") + administration + QStringLiteral(" - ") +
            tipo.name + QStringLiteral("/Subfunção");
 }
@@ -33,14 +33,15 @@ ViewerMenu buildMenu(const Sistema& sistema) {
     ViewerMenu menu;
     for (int c = 0; c < sistema.cadastros.size(); ++c) {
         const Cadastro& cadastro = sistema.cadastros[c];
-        MenuEntry& cadastroEntry = menu.cadastros.emplace_back(MenuEntry{cadastroCaption(c + 1, cadastro), -1, {}});
+        MenuEntry& cadastroEntry =
+            menu.cadastros.emplace_back(MenuEntry{cadastroCaption(c + 1, cadastro), -1, {}});
         for (int o = 0; o < cadastro.opcoes.size(); ++o) {
             const Opcao& opcao = cadastro.opcoes[o];
             MenuEntry& opcaoEntry =
                 cadastroEntry.children.emplace_back(MenuEntry{opcaoCaption(o + 1, opcao), -1, {}});
             for (int t = 0; t < opcao.tipos.size(); ++t) {
-                opcaoEntry.children.append(
-                    MenuEntry{tipoCaption(cadastro, opcao.tipos[t]), static_cast<int>(menu.tipos.size()), {}});
+                opcaoEntry.children.append(MenuEntry{
+                    tipoCaption(cadastro, opcao.tipos[t]), static_cast<int>(menu.tipos.size()), {}});
                 menu.tipos.append({c + 1, o + 1, t + 1});
             }
         }
@@ -49,7 +50,9 @@ ViewerMenu buildMenu(const Sistema& sistema) {
 }
 
 const Tipo& tipoAt(const Sistema& sistema, const TipoPosition& position) {
-    const auto inRange = [](int recordNumber, qsizetype count) { return recordNumber >= 1 && recordNumber <= count; };
+    const auto inRange = [](int recordNumber, qsizetype count) {
+        return recordNumber >= 1 && recordNumber <= count;
+    };
     if (inRange(position.cadastro, sistema.cadastros.size())) {
         const Cadastro& cadastro = sistema.cadastros[position.cadastro - 1];
         if (inRange(position.opcao, cadastro.opcoes.size())) {

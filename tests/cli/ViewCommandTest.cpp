@@ -19,7 +19,9 @@ namespace {
 // What a command prints on standard output and standard error while it runs.
 class CapturedOutput {
 public:
-    CapturedOutput() : out_(capture(STDOUT_FILENO, dir_.file(QStringLiteral("out")))), err_(capture(STDERR_FILENO, dir_.file(QStringLiteral("err")))) {}
+    CapturedOutput()
+        : out_(capture(STDOUT_FILENO, dir_.file(QStringLiteral("out")))),
+          err_(capture(STDERR_FILENO, dir_.file(QStringLiteral("err")))) {}
     ~CapturedOutput() { finish(); }
     QString out() {
         finish();
@@ -59,8 +61,8 @@ class ViewCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         temp = new test::TempDir;
-        installation =
-            new cli::SampleInstallation(cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
+        installation = new cli::SampleInstallation(
+            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
         folder = new QString(temp->file(QStringLiteral("doc")));
         QDir().mkpath(*folder);
         test::writeTestDocument(
@@ -71,16 +73,22 @@ protected:
                 {{QStringLiteral("Correntes"),
                   QStringLiteral("101"),
                   QStringLiteral("5"),
-                  {{QStringLiteral("IPTU"), QStringLiteral("1.1"), QStringLiteral("1001"),
+                  {{QStringLiteral("IPTU"),
+                    QStringLiteral("1.1"),
+                    QStringLiteral("1001"),
                     {{1, {{QStringLiteral("valor_realizado"), QStringLiteral("10.25")}}},
                      {2, {{QStringLiteral("valor_realizado"), QStringLiteral("20.50")}}}}},
-                   {QStringLiteral("ISS"), QStringLiteral("1.2"), QString(),
+                   {QStringLiteral("ISS"),
+                    QStringLiteral("1.2"),
+                    QString(),
                     {{1, {{QStringLiteral("valor_realizado"), QStringLiteral("-3.75")}}}}}}},
                  {QStringLiteral("Sem contas"), QStringLiteral("102"), QStringLiteral("6"), {}}}}}},
              {QStringLiteral("Despesas por Função/Subfunção"),
               {{QStringLiteral("Despesa por Função/Subfunção - Realizado"),
                 QStringLiteral("25"),
-                {{QStringLiteral("Função"), QStringLiteral("10"), QStringLiteral("0"),
+                {{QStringLiteral("Função"),
+                  QStringLiteral("10"),
+                  QStringLiteral("0"),
                   {{QStringLiteral("SubFunção"), QStringLiteral("301"), QStringLiteral("1"), {}}}}}}}}});
     }
     static void TearDownTestSuite() {
@@ -112,11 +120,14 @@ TEST_F(ViewCommandTest, PrintsTheMenuIndentedByLevelWithTheTipoIndices) {
 
 TEST_F(ViewCommandTest, PrintsATiposTableAsTabSeparatedText) {
     CapturedOutput output;
-    ASSERT_EQ(cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("0")}),
-              cli::kSuccess);
-    EXPECT_EQ(output.out(), QStringLiteral("Name\tValue\tId\tPeriodicidade_1\tvalor_realizado_1\tPeriodicidade_2\tvalor_realizado_2\n"
-                                           "IPTU\t1.1\t1001\t1\t10.25\t2\t20.50\n"
-                                           "ISS\t1.2\t\t1\t-3.75\t\t\n"));
+    ASSERT_EQ(
+        cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("0")}),
+        cli::kSuccess);
+    EXPECT_EQ(output.out(),
+              QStringLiteral(
+                  "Name\tValue\tId\tPeriodicidade_1\tvalor_realizado_1\tPeriodicidade_2\tvalor_realizado_2\n"
+                  "IPTU\t1.1\t1001\t1\t10.25\t2\t20.50\n"
+                  "ISS\t1.2\t\t1\t-3.75\t\t\n"));
 }
 
 TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
@@ -124,7 +135,8 @@ TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
     {
         CapturedOutput output;
         EXPECT_EQ(cli::runCommand({QStringLiteral("view"), empty.path()}), cli::kFailure);
-        EXPECT_EQ(output.err(), QStringLiteral("Atenção: Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!\n"));
+        EXPECT_EQ(output.err(),
+                  QStringLiteral("Atenção: Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!\n"));
     }
     {
         CapturedOutput output;
@@ -133,15 +145,17 @@ TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
     }
     {
         CapturedOutput output;
-        EXPECT_EQ(cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("1"),
-                                   QStringLiteral("--pdf"), empty.file(QStringLiteral("f.pdf"))}),
-                  cli::kFailure);
+        EXPECT_EQ(
+            cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("1"),
+                             QStringLiteral("--pdf"), empty.file(QStringLiteral("f.pdf"))}),
+            cli::kFailure);
         EXPECT_EQ(output.err(), QStringLiteral("Atenção: Não há Registros para Imprimir!!!\n"));
         EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("f.pdf"))));
     }
     CapturedOutput output;
-    EXPECT_EQ(cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("7")}),
-              cli::kRefused);
+    EXPECT_EQ(
+        cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("7")}),
+        cli::kRefused);
 }
 
 TEST_F(ViewCommandTest, TheClientRecordAndLogoComeFromTheInstallation) {

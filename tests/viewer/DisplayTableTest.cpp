@@ -9,7 +9,9 @@ using namespace lrf::viewer;
 
 namespace {
 
-Periodicidade period(const QString& number, QList<Dados> dados) { return {number, std::move(dados)}; }
+Periodicidade period(const QString& number, QList<Dados> dados) {
+    return {number, std::move(dados)};
+}
 
 QStringList columnNames(const data::Dataset& table) {
     QStringList names;
@@ -31,11 +33,14 @@ Tipo threePeriodsTwoFigures() {
         Conta c{name, QStringLiteral("1.%1").arg(id), id, {}};
         for (int k = 1; k <= 3; ++k)
             c.periodicidades.append(
-                period(QString::number(k), {{QStringLiteral("valor_empenhado"), QStringLiteral("%1.00").arg(base + k)},
-                                            {QStringLiteral("valor_liquidado"), QStringLiteral("%1.50").arg(base + k)}}));
+                period(QString::number(k),
+                       {{QStringLiteral("valor_empenhado"), QStringLiteral("%1.00").arg(base + k)},
+                        {QStringLiteral("valor_liquidado"), QStringLiteral("%1.50").arg(base + k)}}));
         return c;
     };
-    return Tipo{QStringLiteral("Despesas Correntes"), QStringLiteral("201"), QStringLiteral("5"),
+    return Tipo{QStringLiteral("Despesas Correntes"),
+                QStringLiteral("201"),
+                QStringLiteral("5"),
                 {conta(QStringLiteral("Pessoal"), QStringLiteral("11"), 100),
                  conta(QStringLiteral("Juros"), QStringLiteral("12"), 200)}};
 }
@@ -51,10 +56,10 @@ TEST(DisplayTable, ThreePeriodsOfTwoFiguresGiveTenColumnsAfterTheFixedOnes) {
     EXPECT_EQ(table.rows.field(QStringLiteral("Periodicidade_2")).type, data::FieldType::Integer);
     EXPECT_EQ(table.rows.field(QStringLiteral("valor_liquidado_3")).width, 25);
     ASSERT_EQ(table.rows.rowCount(), 2);
-    EXPECT_EQ(rowTexts(table.rows, 0), (QStringList{"Pessoal", "1.11", "11", "1", "101.00", "101.50", "2", "102.00",
-                                                     "102.50", "3", "103.00", "103.50"}));
-    EXPECT_EQ(rowTexts(table.rows, 1), (QStringList{"Juros", "1.12", "12", "1", "201.00", "201.50", "2", "202.00",
-                                                     "202.50", "3", "203.00", "203.50"}));
+    EXPECT_EQ(rowTexts(table.rows, 0), (QStringList{"Pessoal", "1.11", "11", "1", "101.00", "101.50", "2",
+                                                    "102.00", "102.50", "3", "103.00", "103.50"}));
+    EXPECT_EQ(rowTexts(table.rows, 1), (QStringList{"Juros", "1.12", "12", "1", "201.00", "201.50", "2",
+                                                    "202.00", "202.50", "3", "203.00", "203.50"}));
     EXPECT_EQ(table.rows.pendingChanges(), 0);
 
     // The report prints the first periodicidade and the six figures: the last in extra field 7.
@@ -105,14 +110,16 @@ QStringList printedRow(const ReportPages& report, const QString& name) {
 
 TEST(DisplayTable, TheReportPrintsNameIdValueTheFirstPeriodAndTheFigures) {
     const DisplayTable table = buildDisplayTable(threePeriodsTwoFigures());
-    const ReportPages report =
-        layoutReport({{}, QStringLiteral("201 - Despesas Correntes"), &table.rows, table.extraReportFields, {}},
-                     EstimatedTextMeasure());
-    EXPECT_EQ(printedHeaders(report),
-              (QStringList{"Descrição", "ID", "Value", "Periodicidade", "valor_empenhado_1", "valor_liquidado_1",
-                           "valor_empenhado_2", "valor_liquidado_2", "valor_empenhado_3", "valor_liquidado_3"}));
+    const ReportPages report = layoutReport(
+        {{}, QStringLiteral("201 - Despesas Correntes"), &table.rows, table.extraReportFields, {}},
+        EstimatedTextMeasure());
+    EXPECT_EQ(
+        printedHeaders(report),
+        (QStringList{"Descrição", "ID", "Value", "Periodicidade", "valor_empenhado_1", "valor_liquidado_1",
+                     "valor_empenhado_2", "valor_liquidado_2", "valor_empenhado_3", "valor_liquidado_3"}));
     EXPECT_EQ(printedRow(report, QStringLiteral("Juros")),
-              (QStringList{"Juros", "12", "1.12", "1", "201.00", "201.50", "202.00", "202.50", "203.00", "203.50"}));
+              (QStringList{"Juros", "12", "1.12", "1", "201.00", "201.50", "202.00", "202.50", "203.00",
+                           "203.50"}));
 }
 
 TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {
@@ -120,11 +127,12 @@ TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {
         QStringLiteral("Outras"),
         QStringLiteral("300"),
         QStringLiteral("1"),
-        {Conta{QStringLiteral("Primeira"),
-               QStringLiteral("3.1"),
-               QStringLiteral("31"),
-               {period(QStringLiteral("1"), {{QStringLiteral("valor_orcado"), QStringLiteral("10.00")},
-                                             {QStringLiteral("valor_atualizado"), QStringLiteral("11.00")}})}},
+        {Conta{
+             QStringLiteral("Primeira"),
+             QStringLiteral("3.1"),
+             QStringLiteral("31"),
+             {period(QStringLiteral("1"), {{QStringLiteral("valor_orcado"), QStringLiteral("10.00")},
+                                           {QStringLiteral("valor_atualizado"), QStringLiteral("11.00")}})}},
          // Figures in another order, one figure more, a second period and an id that is no number.
          Conta{QStringLiteral("Segunda"),
                QStringLiteral("3.2"),
@@ -137,10 +145,11 @@ TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {
          Conta{QStringLiteral("Terceira"),
                QStringLiteral("3.3"),
                QStringLiteral("33"),
-               {period(QStringLiteral("1"), {{QStringLiteral("valor_atualizado"), QStringLiteral("31.00")}})}}}};
+               {period(QStringLiteral("1"),
+                       {{QStringLiteral("valor_atualizado"), QStringLiteral("31.00")}})}}}};
     const DisplayTable table = buildDisplayTable(tipo);
-    EXPECT_EQ(columnNames(table.rows), (QStringList{"Name", "Value", "Id", "Periodicidade_1", "valor_orcado_1",
-                                                     "valor_atualizado_1", "Outros"}));
+    EXPECT_EQ(columnNames(table.rows), (QStringList{"Name", "Value", "Id", "Periodicidade_1",
+                                                    "valor_orcado_1", "valor_atualizado_1", "Outros"}));
     EXPECT_EQ(rowTexts(table.rows, 0), (QStringList{"Primeira", "3.1", "31", "1", "10.00", "11.00", ""}));
     EXPECT_EQ(rowTexts(table.rows, 1),
               (QStringList{"Segunda", "3.2", "", "1", "20.00", "21.00",

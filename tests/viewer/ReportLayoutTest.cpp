@@ -27,10 +27,11 @@ const ReportText& textOf(const ReportPage& page, const QString& content) {
 DisplayTable manyContas(int count) {
     Tipo tipo{QStringLiteral("Receitas"), QStringLiteral("101"), {}, {}};
     for (int c = 1; c <= count; ++c)
-        tipo.contas.append(Conta{QStringLiteral("Conta %1").arg(c),
-                                 QStringLiteral("1.%1").arg(c),
-                                 QString::number(1000 + c),
-                                 {{QStringLiteral("1"), {{QStringLiteral("valor_realizado"), QStringLiteral("%1.25").arg(c)}}}}});
+        tipo.contas.append(Conta{
+            QStringLiteral("Conta %1").arg(c),
+            QStringLiteral("1.%1").arg(c),
+            QString::number(1000 + c),
+            {{QStringLiteral("1"), {{QStringLiteral("valor_realizado"), QStringLiteral("%1.25").arg(c)}}}}});
     return buildDisplayTable(tipo);
 }
 
@@ -39,10 +40,10 @@ const ClientHeader kClient{QStringLiteral("Município de São João"), QStringLi
 
 TEST(ReportLayout, EveryPageHasTheHeaderTheFooterAndItsPosition) {
     const DisplayTable table = manyContas(80);
-    const ReportPages report = layoutReport(
-        {kClient, QStringLiteral("101 - Receitas"), &table.rows, table.extraReportFields,
-         QDateTime(QDate(2009, 4, 30), QTime(17, 5, 9))},
-        EstimatedTextMeasure());
+    const ReportPages report =
+        layoutReport({kClient, QStringLiteral("101 - Receitas"), &table.rows, table.extraReportFields,
+                      QDateTime(QDate(2009, 4, 30), QTime(17, 5, 9))},
+                     EstimatedTextMeasure());
     EXPECT_EQ(report.pageSize, QSizeF(297, 210));
     ASSERT_GE(report.pages.size(), 2);
     int rowsPrinted = 0;
@@ -53,7 +54,8 @@ TEST(ReportLayout, EveryPageHasTheHeaderTheFooterAndItsPosition) {
              {kClient.name, kClient.address, kClient.taxNumber, QStringLiteral("Página:"),
               QStringLiteral("%1/%2").arg(p + 1).arg(report.pages.size()), QStringLiteral("101 - Receitas"),
               QStringLiteral("Descrição"), QStringLiteral("Periodicidade"), QStringLiteral("Data:"),
-              QStringLiteral("30/04/2009"), QStringLiteral("Hora:"), QStringLiteral("17:05:09"), kFooterCaption})
+              QStringLiteral("30/04/2009"), QStringLiteral("Hora:"), QStringLiteral("17:05:09"),
+              kFooterCaption})
             EXPECT_TRUE(texts.contains(expected)) << "page " << p + 1 << ": " << expected.toStdString();
         ASSERT_EQ(page.images.size(), 1);
         EXPECT_EQ(page.images[0].bytes, QByteArray("logo"));
@@ -80,8 +82,8 @@ TEST(ReportLayout, EveryPageHasTheHeaderTheFooterAndItsPosition) {
 
 TEST(ReportLayout, ANothingTableStillPrintsOnePageWithHeadersAndNoLogoWhenThereIsNone) {
     const DisplayTable table = manyContas(0);
-    const ReportPages report =
-        layoutReport({{}, QStringLiteral("T"), &table.rows, table.extraReportFields, {}}, EstimatedTextMeasure());
+    const ReportPages report = layoutReport(
+        {{}, QStringLiteral("T"), &table.rows, table.extraReportFields, {}}, EstimatedTextMeasure());
     ASSERT_EQ(report.pages.size(), 1);
     EXPECT_TRUE(report.pages[0].images.isEmpty());
     EXPECT_TRUE(pageTexts(report.pages[0]).contains(QStringLiteral("1/1")));
@@ -89,12 +91,16 @@ TEST(ReportLayout, ANothingTableStillPrintsOnePageWithHeadersAndNoLogoWhenThereI
 
 TEST(ReportLayout, LongDescriptionsWrapBetweenWordsAndTheRowGrows) {
     const QString longName = QStringLiteral(
-        "Transferências de Recursos do Fundo de Manutenção e Desenvolvimento da Educação Básica e de Valorização "
+        "Transferências de Recursos do Fundo de Manutenção e Desenvolvimento da Educação Básica e de "
+        "Valorização "
         "dos Profissionais da Educação");
     Tipo tipo{QStringLiteral("T"), QStringLiteral("1"), {}, {}};
     for (const QString& name : {longName, QStringLiteral("Seguinte")})
-        tipo.contas.append(Conta{name, QStringLiteral("1"), QStringLiteral("2"),
-                                 {{QStringLiteral("1"), QList<Dados>(8, {QStringLiteral("valor_x"), QStringLiteral("1.00")})}}});
+        tipo.contas.append(Conta{
+            name,
+            QStringLiteral("1"),
+            QStringLiteral("2"),
+            {{QStringLiteral("1"), QList<Dados>(8, {QStringLiteral("valor_x"), QStringLiteral("1.00")})}}});
     const DisplayTable table = buildDisplayTable(tipo);
     const EstimatedTextMeasure measure;
     const ReportPages report =

@@ -14,8 +14,8 @@ namespace {
 // The model's golden document: written by the document writer's tests, byte for byte, with
 // escaped markup, Latin-1 accents and character references for what Latin-1 lacks.
 TEST(ViewerDocument, ReadsTheGoldenDocumentLevelByLevel) {
-    const Sistema sistema = viewer::readViewerDocument(QString::fromUtf8(build::kSourceDir) +
-                                                       QStringLiteral("/tests/model/golden/small-document.xml"));
+    const Sistema sistema = viewer::readViewerDocument(
+        QString::fromUtf8(build::kSourceDir) + QStringLiteral("/tests/model/golden/small-document.xml"));
     EXPECT_EQ(sistema.name, QStringLiteral("LRF"));
     EXPECT_EQ(sistema.properties, QStringLiteral("Captura de contas"));
     EXPECT_EQ(sistema.value, QStringLiteral("2"));
@@ -60,7 +60,9 @@ TEST(ViewerDocument, ReadsWhatTheWriterWritesWithElementsOfOtherKindsSkipped) {
                         {{QStringLiteral("Correntes"),
                           QStringLiteral("101"),
                           QStringLiteral("5"),
-                          {{QStringLiteral("IPTU"), QStringLiteral("1.1"), QStringLiteral("1001"),
+                          {{QStringLiteral("IPTU"),
+                            QStringLiteral("1.1"),
+                            QStringLiteral("1001"),
                             {{1, {{QStringLiteral("valor_realizado"), QStringLiteral("10.00")}}}}}}}}}}}});
     QByteArray bytes = test::readFile(path);
     bytes.replace("<periodicidade ", "<nota texto=\"x\"><conta name=\"falsa\"/></nota><periodicidade ");
@@ -87,9 +89,11 @@ TEST(ViewerDocument, RefusesWhatIsNoDocumentNamingTheFile) {
             viewer::parseViewerDocument(c.bytes, QStringLiteral("/pasta/lrfcapturacontas.xml"));
             ADD_FAILURE() << c.what;
         } catch (const Error& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Arquivo XML \"/pasta/lrfcapturacontas.xml\" inválido: ")))
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Arquivo XML \"/pasta/lrfcapturacontas.xml\" inválido: ")))
                 << c.what << ": " << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(c.reason)) << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.reason))
+                << c.what << ": " << error.message().toStdString();
         }
     }
 }

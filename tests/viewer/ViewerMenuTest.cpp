@@ -20,14 +20,19 @@ Sistema twelveCadastros() {
     Sistema sistema;
     for (int c = 1; c <= 12; ++c)
         sistema.cadastros.append(Cadastro{QStringLiteral("Cadastro %1").arg(c),
-                                          {Opcao{QStringLiteral("Opção %1").arg(c), QString::number(c * 10),
+                                          {Opcao{QStringLiteral("Opção %1").arg(c),
+                                                 QString::number(c * 10),
                                                  {tipo(QStringLiteral("Tipo"), QString::number(100 + c))}}}});
     sistema.cadastros[3] = Cadastro{
         kFunctionSubfunctionCadastro,
-        {Opcao{QStringLiteral("Despesa por Função/Subfunção - Realizado"), QStringLiteral("25"),
-               {tipo(QStringLiteral("Função"), QStringLiteral("10"), QStringLiteral("301"), QStringLiteral("0")),
-                tipo(QStringLiteral("Função"), QStringLiteral("10"), QStringLiteral("302"), QStringLiteral("1"))}},
-         Opcao{QStringLiteral("Despesa por Função/Subfunção - Orçado "), QStringLiteral("27"),
+        {Opcao{QStringLiteral("Despesa por Função/Subfunção - Realizado"),
+               QStringLiteral("25"),
+               {tipo(QStringLiteral("Função"), QStringLiteral("10"), QStringLiteral("301"),
+                     QStringLiteral("0")),
+                tipo(QStringLiteral("Função"), QStringLiteral("10"), QStringLiteral("302"),
+                     QStringLiteral("1"))}},
+         Opcao{QStringLiteral("Despesa por Função/Subfunção - Orçado "),
+               QStringLiteral("27"),
                {tipo(QStringLiteral("Função"), QStringLiteral("12"), QStringLiteral("361"), QString())}}}};
     return sistema;
 }
@@ -45,7 +50,8 @@ TEST(ViewerMenu, CaptionsNumberEveryLevelAndIndexTheTiposInMenuOrder) {
 
     const MenuEntry& functions = menu.cadastros[3];
     EXPECT_EQ(functions.caption, QStringLiteral("04 - Despesas por Função/Subfunção"));
-    EXPECT_EQ(functions.children[1].caption, QStringLiteral("02 - Despesa por Função/Subfunção - Orçado (27)"));
+    EXPECT_EQ(functions.children[1].caption,
+              QStringLiteral("02 - Despesa por Função/Subfunção - Orçado (27)"));
     const QStringList expected = {QStringLiteral("10301 - Admin. Direta - Função/Subfunção"),
                                   QStringLiteral("10302 - Admin. Indireta - Função/Subfunção")};
     EXPECT_EQ(functions.children[0].children[0].caption, expected[0]);

@@ -14,7 +14,8 @@ namespace {
 const Message kNoFolder{QStringLiteral("Atenção"), QStringLiteral("Selecione o Local do Arquivo XML!!!"),
                         MessageIcon::Warning};
 const Message kNotFound{QStringLiteral("Atenção"),
-                        QStringLiteral("Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!"), MessageIcon::Warning};
+                        QStringLiteral("Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!"),
+                        MessageIcon::Warning};
 const Message kNothingToPrint{QStringLiteral("Atenção"), QStringLiteral("Não há Registros para Imprimir!!!"),
                               MessageIcon::Warning};
 
@@ -25,9 +26,13 @@ QList<test::CadastroSpec> receitas(const QString& tipoName) {
                {{tipoName,
                  QStringLiteral("101"),
                  QStringLiteral("5"),
-                 {{QStringLiteral("IPTU"), QStringLiteral("1.1"), QStringLiteral("1001"),
+                 {{QStringLiteral("IPTU"),
+                   QStringLiteral("1.1"),
+                   QStringLiteral("1001"),
                    {{1, {{QStringLiteral("valor_realizado"), QStringLiteral("10.00")}}}}},
-                  {QStringLiteral("ISS"), QStringLiteral("1.2"), QStringLiteral("1002"),
+                  {QStringLiteral("ISS"),
+                   QStringLiteral("1.2"),
+                   QStringLiteral("1002"),
                    {{1, {{QStringLiteral("valor_realizado"), QStringLiteral("20.00")}}}}}}},
                 {QStringLiteral("Vazio"), QStringLiteral("102"), QStringLiteral("6"), {}}}}}}};
 }

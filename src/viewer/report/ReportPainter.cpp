@@ -17,7 +17,9 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 const QString kFaceName = QStringLiteral("Arial");
 
-double pixelsPerMillimetre(const QPaintDevice& device) { return device.logicalDpiX() / kMillimetresPerInch; }
+double pixelsPerMillimetre(const QPaintDevice& device) {
+    return device.logicalDpiX() / kMillimetresPerInch;
+}
 
 // The face at the font's size in the device's pixels, so that drawing needs no scaling.
 QFont deviceFont(const ReportFont& font, const QPaintDevice& device) {
