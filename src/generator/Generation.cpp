@@ -110,10 +110,12 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     parameters.bimester = choice.bimester;
     parameters.firstMonth = RunParameters::firstMonthOf(parameters.bimester);
     parameters.secondMonth = RunParameters::secondMonthOf(parameters.bimester);
-    data::CommandDataset& aux = dataModule.CdsAux();
-    aux.openQuery(QStringLiteral("SELECT MEXER FROM CADCLI"));
-    aux.first();
-    parameters.exerciseYear = aux.asText(QStringLiteral("MEXER"));
+    // The client record is read afresh for every run: its year is the exercise of the database.
+    data::CommandDataset& client = dataModule.CdsCliente();
+    client.close();
+    client.open();
+    client.first();
+    parameters.exerciseYear = client.asText(QStringLiteral("MEXER"));
     parameters.entityCode = choice.entityCode;
     parameters.outputFolder = choice.outputFolder;
     return parameters;
