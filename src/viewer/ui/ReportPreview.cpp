@@ -1,8 +1,10 @@
 #include "viewer/ui/ReportPreview.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include "viewer/report/ReportPainter.h"
 
@@ -21,6 +23,9 @@ void showReportPreview(QWidget* parent, const ReportContent& content) {
         QPainter painter(target);
         paintReport(layoutReportFor(content, *target), *target, painter);
     });
+    // Without a window manager maximising does nothing: the preview starts at the screen's size.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
 }

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "common/Error.h"
@@ -26,26 +27,18 @@ namespace lrf::viewer::ui {
 namespace {
 
 const QString kFolderCaption = QStringLiteral("Local do Arquivo XML");
+constexpr int kWidestNameColumn = 480;
 
-// Rows alternate between two light shades, counted as record numbers from 1 (the first row is
-// an odd one); the selected or focused cell is amber; text is black.
-class GridColours : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem cell(option);
-        const bool highlighted = cell.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const bool odd = index.row() % 2 == 0;
-        painter->fillRect(cell.rect, highlighted ? QColor(247, 222, 156)
-                                     : odd       ? QColor(239, 239, 230)
-                                                 : QColor(247, 247, 239));
-        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        cell.palette.setColor(QPalette::Text, Qt::black);
-        QStyledItemDelegate::paint(painter, cell, index);
-    }
-};
+// Names, codes and the other values read from the left, ids and period numbers are centred,
+// amounts line up on the right.
+Qt::Alignment columnAlignment(const data::FieldDef& field) {
+    if (field.type == data::FieldType::Integer)
+        return Qt::AlignHCenter;
+    for (const QString& text : {kNameColumn, kValueColumn, kOtherValuesColumn})
+        if (field.name.compare(text, Qt::CaseInsensitive) == 0)
+            return Qt::AlignLeft;
+    return Qt::AlignRight;
+}
 
 // A caption as the user reads it in a menu: an ampersand of a name is shown, not taken as a
 // keyboard accelerator.
@@ -63,6 +56,39 @@ QList<widgets::GridColumn> gridColumns(const data::Dataset& table) {
 }
 
 }  // namespace
+
+// Rows alternate between two light shades, counted as record numbers from 1 (the first row is
+// an odd one); the selected or focused cell is amber; text is black. Columns are aligned as the
+// report aligns them.
+class TFrmDados::GridColours : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setAlignments(QList<Qt::Alignment> alignments) { alignments_ = std::move(alignments); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell(option);
+        const bool highlighted = cell.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const bool odd = index.row() % 2 == 0;
+        painter->fillRect(cell.rect, highlighted ? QColor(247, 222, 156)
+                                     : odd       ? QColor(239, 239, 230)
+                                                 : QColor(247, 247, 239));
+        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        cell.palette.setColor(QPalette::Text, Qt::black);
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() < alignments_.size())
+            option->displayAlignment = alignments_[index.column()] | Qt::AlignVCenter;
+    }
+
+private:
+    QList<Qt::Alignment> alignments_;
+};
 
 TFrmDados::TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
@@ -125,7 +151,8 @@ void TFrmDados::buildControls() {
 
     DBGrid1_ = new QTableView(this);
     DBGrid1_->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1_->setItemDelegate(new GridColours(DBGrid1_));
+    gridColours_ = new GridColours(DBGrid1_);
+    DBGrid1_->setItemDelegate(gridColours_);
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->verticalHeader()->setDefaultSectionSize(DBGrid1_->fontMetrics().height() + 6);
@@ -226,9 +253,16 @@ void TFrmDados::showTable() {
     if (!session_.isShowingTipo())
         return;
     data::Dataset& rows = session_.table().rows;
+    QList<Qt::Alignment> alignments;
+    for (const data::FieldDef& field : rows.fields())
+        alignments.append(columnAlignment(field));
+    gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));
     DBGrid1_->setModel(model_.get());
     DBGrid1_->resizeColumnsToContents();
+    // A very long description is cut rather than pushing the figures off the screen; the user
+    // can widen the column.
+    DBGrid1_->setColumnWidth(0, std::min(DBGrid1_->columnWidth(0), kWidestNameColumn));
     if (model_->rowCount() > 0)
         DBGrid1_->setCurrentIndex(model_->index(0, 0));
 }

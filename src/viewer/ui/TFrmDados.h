@@ -52,6 +52,8 @@ public:
     const ViewerSession& session() const { return session_; }
 
 private:
+    class GridColours;
+
     void buildControls();
     void attachMenu();
     void showTable();
@@ -70,6 +72,7 @@ private:
     QPushButton* btnFechar_ = nullptr;
     QLabel* tipoTitle_ = nullptr;
     QTableView* DBGrid1_ = nullptr;
+    GridColours* gridColours_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<widgets::DatasetTableModel> model_;
 };
