@@ -6,7 +6,7 @@
 #include "generator/Primitives.h"
 #include "generator/SiblingFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 // The projection belongs to the executive entity (type 1); every other entity gets zeros.
@@ -68,4 +68,4 @@ void ActuarialFigures::computeConta(BlockContext& context) {
     projection(context);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastro "Projeção Atuarial": for the projection year of each conta (its
 // id), the pension scheme's revenue and expense and the balance carried from the year before,
@@ -13,4 +13,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

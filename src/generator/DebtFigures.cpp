@@ -6,11 +6,10 @@
 #include "data/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
-
-const QString kPreviousDebtFileName = QStringLiteral("KARVO_Divida2009.XML");
 
 const QString kConsolidated = QStringLiteral("Dívida Consolidada");
 const QString kAmortised = QStringLiteral("Dívidas Amortizadas/Refinanciamento");
@@ -121,18 +120,10 @@ void pensionDebt(BlockContext& context) {
 // Typed by the user when the previous exercise's database could not be opened: the first
 // record of the conta's code (of the entity, or of any entity for entity 0).
 double typedPreviousPensionDebt(BlockContext& context) {
-    std::optional<data::Dataset> debts = context.loadDataFile(kPreviousDebtFileName);
-    if (!debts)
-        return 0;
-    const QString entity = context.entityCode() == 0
-                               ? QString()
-                               : QStringLiteral(" ENTIDADE = '") + QString::number(context.entityCode()) +
-                                     QStringLiteral("' AND ");
-    debts->setFilter(entity + QStringLiteral(" codigo = '") + sqlQuote(context.courtCode()) +
-                     QStringLiteral("'"));
-    debts->setFiltered(true);
-    debts->first();
-    return debts->isEmpty() ? 0 : debts->asDouble(QStringLiteral("VALOR"));
+    const std::optional<data::Dataset> debts = context.dataFileRecords(
+        manual::manualFile(manual::ManualFileKind::PreviousDebt),
+        QStringLiteral(" codigo = '") + sqlQuote(context.courtCode()) + QStringLiteral("'"));
+    return !debts || debts->isEmpty() ? 0 : debts->asDouble(QStringLiteral("VALOR"));
 }
 
 void previousPensionDebt(BlockContext& context) {
@@ -282,4 +273,4 @@ void DebtFigures::computeConta(BlockContext& context) {
         amortisedBudget(context);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

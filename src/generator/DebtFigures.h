@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastros "Dívida Consolidada" (movement of the debt accounts in the
 // bimester, of the whole entity and of its pension scheme, of this and of the previous exercise)
@@ -14,4 +14,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -8,7 +8,7 @@
 #include "generator/TaxIncentiveFigures.h"
 #include "generator/UnpaidCommitmentFigures.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     std::vector<std::unique_ptr<FigureFamily>> families;
@@ -23,4 +23,4 @@ std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     return families;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

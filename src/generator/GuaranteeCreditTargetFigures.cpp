@@ -5,11 +5,10 @@
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "generator/SiblingFiles.h"
+#include "manual/ManualFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
-
-const QString kGuaranteesFileName = QStringLiteral("KARVO_Garantia2008.xml");
 
 const QString kGuarantees = QStringLiteral("Garantias e Contragarantias");
 const QString kCredit = QStringLiteral("Operação de Crédito");
@@ -25,7 +24,9 @@ double guaranteeHalf(data::Dataset& guarantees, const BlockContext& context) {
 
 // One periodicidade per month of the bimester, each with half the bimester's amount.
 void guarantees(BlockContext& context) {
-    std::optional<data::Dataset> lines = context.loadDataFile(kGuaranteesFileName);
+    // Entity 0 reads the lines typed for entity 0, not every entity's.
+    std::optional<data::Dataset> lines = manual::loadManualFile(
+        manual::manualFile(manual::ManualFileKind::Guarantees), context.dataDirectory());
     if (lines) {
         lines->setFilter(QStringLiteral("ENTIDADE = ") + QString::number(context.entityCode()));
         lines->setFiltered(true);
@@ -88,4 +89,4 @@ void GuaranteeCreditTargetFigures::computeConta(BlockContext& context) {
         fiscalTargets(context);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastros "Garantias e Contragarantias" (guarantees typed per bimester into
 // the guarantees data file, half in each month), "Operação de Crédito" (credit-operation revenue
@@ -14,4 +14,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

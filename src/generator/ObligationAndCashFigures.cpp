@@ -5,11 +5,10 @@
 #include "data/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
-
-const QString kObligationsFileName = QStringLiteral("KARVO_Obrig2009.XML");
 
 const QString kObligations = QStringLiteral("Obrigações Financeiras ");
 const QString kCash = QStringLiteral("Disponibilidades");
@@ -18,13 +17,8 @@ const QString kCash = QStringLiteral("Disponibilidades");
 // conta's value as the model writes it; 0 without the file or such a record.
 void obligations(BlockContext& context) {
     double figure = 0;
-    if (std::optional<data::Dataset> records = context.loadDataFile(kObligationsFileName)) {
-        const QString filter = context.entityCode() == 0
-                                   ? QString()
-                                   : QStringLiteral("entidade = '") + QString::number(context.entityCode()) +
-                                         QStringLiteral("' ");
-        records->setFilter(filter);
-        records->setFiltered(true);
+    if (std::optional<data::Dataset> records =
+            context.dataFileRecords(manual::manualFile(manual::ManualFileKind::Obligations))) {
         if (records->locate(QStringLiteral("tipo"), context.conta().value()))
             figure = records->asDouble(QStringLiteral("valor"));
     }
@@ -99,4 +93,4 @@ void ObligationAndCashFigures::computeConta(BlockContext& context) {
         cashBalance(context);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastros "Obrigações Financeiras " (the entity's financial obligations,
 // typed by the user into the obligations data file) and "Disponibilidades" (cash and bank
@@ -13,4 +13,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -5,7 +5,7 @@
 
 #include "data/Dataset.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 class BlockContext;
 
@@ -24,4 +24,4 @@ inline const QString kActuarialProjectionFile = QStringLiteral("ANX13_RPPSS_P441
 // ends the run with an error naming it.
 std::optional<data::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName);
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -5,7 +5,7 @@
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 // " AND B.EMPRESA = '2' " (a quote and a blank after the code); empty for every entity.
@@ -106,4 +106,4 @@ void TaxIncentiveFigures::computeConta(BlockContext& context) {
     runOpcaoBlock(context, blocks());
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastro "Incentivos Fiscais": updated budget, liquidations and annulled
 // liquidations of each month and the budget of the expense allocations that the court group
@@ -13,4 +13,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -4,7 +4,7 @@
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 // Restos a pagar are processed when their liquidation is of an earlier exercise ("<") and not
@@ -263,4 +263,4 @@ void UnpaidCommitmentFigures::computeConta(BlockContext& context) {
     runOpcaoBlock(context, blocks());
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

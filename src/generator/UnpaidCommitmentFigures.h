@@ -2,7 +2,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastro "Restos à Pagar": payments and cancellations of the restos a pagar
 // of earlier exercises in each month, processed (liquidated before this exercise) and not
@@ -14,4 +14,4 @@ public:
     void computeConta(BlockContext& context) override;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

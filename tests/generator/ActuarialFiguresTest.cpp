@@ -9,6 +9,7 @@
 #include "generator/ActuarialFigures.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "generator/ObligationAndCashFigures.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 namespace {
 

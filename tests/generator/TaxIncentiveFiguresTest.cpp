@@ -6,6 +6,7 @@
 #include "generator/TaxIncentiveFigures.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "generator/UnpaidCommitmentFigures.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 namespace {
 
