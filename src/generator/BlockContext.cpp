@@ -28,6 +28,17 @@ void BlockContext::enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLT
     periodicidade_ = nullptr;
 }
 
+TXMLTipoType& BlockContext::addTipo() {
+    tipo_ = &opcao_->add();
+    return *tipo_;
+}
+
+TXMLContaType& BlockContext::addConta() {
+    conta_ = &tipo_->add();
+    periodicidade_ = nullptr;
+    return *conta_;
+}
+
 QString BlockContext::entityFilter(const QString& prefix) const {
     return lrf::entityFilter(prefix, parameters_.entityCode);
 }
