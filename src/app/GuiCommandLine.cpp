@@ -1,6 +1,6 @@
 #include "app/GuiCommandLine.h"
 
-namespace lrf {
+namespace lrf::app {
 
 GuiCommandLine parseGuiCommandLine(const QStringList& arguments) {
     GuiCommandLine result;
@@ -19,4 +19,4 @@ GuiCommandLine parseGuiCommandLine(const QStringList& arguments) {
     return result;
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lrf {
+namespace lrf::app {
 
 // What the desktop program takes from its command line.
 struct GuiCommandLine {
@@ -17,4 +17,4 @@ struct GuiCommandLine {
 // "lrf-gui design" does not.
 GuiCommandLine parseGuiCommandLine(const QStringList& arguments);
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -6,7 +6,7 @@
 #include <elf.h>
 #include <link.h>
 
-namespace lrf {
+namespace lrf::app {
 
 namespace {
 
@@ -92,4 +92,4 @@ QList<LoadedModule> loadedModules() {
     return collector.modules;
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

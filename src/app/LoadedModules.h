@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lrf {
+namespace lrf::app {
 
 // One module mapped into the running process: the program file or a shared library.
 struct LoadedModule {
@@ -18,4 +18,4 @@ struct LoadedModule {
 // them. The kernel's virtual helper object, which has no file, is left out.
 QList<LoadedModule> loadedModules();
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -17,15 +17,23 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "BuildInfo.h"
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
-#include "app/WaitWindow.h"
 #include "common/Error.h"
+#include "widgets/WaitWindow.h"
 
-namespace lrf {
+namespace lrf::app {
+
+using widgets::exitDoorIcon;
+using widgets::headerBanner;
+using widgets::headerEmblem;
+using widgets::navigationIcon;
+using widgets::NavigationPictogram;
+using widgets::powerIcon;
 
 namespace {
 
@@ -113,9 +121,11 @@ QString mainWindowCaption(const QString& programDirectory, const QString& versio
            QStringLiteral(" - Versão: ") + version;
 }
 
-TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, ChildWindowRegistry children,
+TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable navigation,
                                        MainWindowOptions options, QWidget* parent)
-    : QMainWindow(parent), messages_(messages), children_(std::move(children)), options_(std::move(options)) {
+    : QMainWindow(parent), messages_(messages), navigation_(std::move(navigation)), options_(std::move(options)) {
+    if (!options_.openUrl)
+        options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setObjectName(QStringLiteral("TFrmPrincipalXMLRV"));
     if (options_.programDirectory.isEmpty())
         options_.programDirectory = QCoreApplication::applicationDirPath();
@@ -210,7 +220,7 @@ QWidget* TFrmPrincipalXMLRV::createNavigationBar() {
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(6, 6, 6, 6);
         pageLayout->setSpacing(4);
-        for (const NavigationButton& entry : navigationButtons()) {
+        for (const NavigationButton& entry : navigation_) {
             if (entry.group != group)
                 continue;
             auto* button = new QToolButton(page);
@@ -272,9 +282,37 @@ QToolButton* TFrmPrincipalXMLRV::navigationButton(const QString& name) const {
 
 QList<QToolButton*> TFrmPrincipalXMLRV::allNavigationButtons() const {
     QList<QToolButton*> buttons;
-    for (const NavigationButton& entry : navigationButtons())
+    for (const NavigationButton& entry : navigation_)
         buttons.append(navigationButton(entry.name));
     return buttons;
+}
+
+void TFrmPrincipalXMLRV::setNavigationEnabled(const QString& name, bool enabled) {
+    if (enabled)
+        disabledButtons_.remove(name);
+    else
+        disabledButtons_.insert(name);
+    if (QToolButton* button = navigationButton(name))
+        button->setEnabled(enabled && !navigationLocked_);
+}
+
+void TFrmPrincipalXMLRV::lockNavigation() {
+    navigationLocked_ = true;
+    for (QToolButton* button : allNavigationButtons())
+        button->setEnabled(false);
+}
+
+void TFrmPrincipalXMLRV::unlockNavigation() {
+    navigationLocked_ = false;
+    for (QToolButton* button : allNavigationButtons())
+        button->setEnabled(!disabledButtons_.contains(button->objectName()));
+}
+
+const NavigationButton* TFrmPrincipalXMLRV::findButton(const QString& name) const {
+    for (const NavigationButton& entry : navigation_)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
 }
 
 void TFrmPrincipalXMLRV::navigationClicked(const QString& buttonName) {
@@ -302,14 +340,14 @@ bool TFrmPrincipalXMLRV::closeChildWindow() {
 }
 
 QWidget* TFrmPrincipalXMLRV::openChildWindow(const QString& buttonName) {
-    const ChildWindowFactory factory = children_.factory(buttonName);
-    if (!factory)
+    const NavigationButton* button = findButton(buttonName);
+    if (!button || !button->open)
         return nullptr;
+    const WindowFactory factory = button->open;
     QString failure;
     QWidget* opened = nullptr;
     {
-        const std::unique_ptr<WaitWindow> wait = std::make_unique<WaitWindow>(this);
-        wait->showNow();
+        const std::unique_ptr<widgets::WaitWindow> wait = showWaitWindow();
         try {
             if (!closeChildWindow())
                 return nullptr;
@@ -340,14 +378,29 @@ void TFrmPrincipalXMLRV::reportError(const QString& text) {
     messages_.inform(kApplicationTitle, text, MessageIcon::Error);
 }
 
+std::unique_ptr<widgets::WaitWindow> TFrmPrincipalXMLRV::showWaitWindow() {
+    auto wait = std::make_unique<widgets::WaitWindow>(this);
+    wait->showNow();
+    return wait;
+}
+
+void TFrmPrincipalXMLRV::showStatusMessage(const QString& text) {
+    statusBar()->showMessage(text, 10000);
+}
+
+bool TFrmPrincipalXMLRV::confirmExit() {
+    return messages_.askYesNo(QStringLiteral("Atenção"), kExitQuestion);
+}
+
 void TFrmPrincipalXMLRV::exitClicked() {
     if (const QMdiSubWindow* child = child_.data(); child && child->isVisible()) {
         closeChildWindow();
         return;
     }
-    if (messages_.askYesNo(QStringLiteral("Atenção"),
-                           QStringLiteral("Deseja Finalizar o Módulo Gerador XML?")))
-        close();
+    if (!confirmExit())
+        return;
+    exitConfirmed_ = true;
+    close();
 }
 
 QUrl TFrmPrincipalXMLRV::captureModuleUrl() const {
@@ -355,7 +408,11 @@ QUrl TFrmPrincipalXMLRV::captureModuleUrl() const {
 }
 
 void TFrmPrincipalXMLRV::openCaptureModule() {
-    QDesktopServices::openUrl(captureModuleUrl());
+    const QUrl url = captureModuleUrl();
+    // Without a browser the user still needs the address to reach the page some other way.
+    if (!options_.openUrl(url))
+        messages_.inform(QStringLiteral("Atenção"), kBrowserUnavailableMessage + url.toString(),
+                         MessageIcon::Warning);
 }
 
 void TFrmPrincipalXMLRV::setExercise(const QString& exercise) {
@@ -378,7 +435,17 @@ void TFrmPrincipalXMLRV::showEvent(QShowEvent* event) {
 }
 
 void TFrmPrincipalXMLRV::closeEvent(QCloseEvent* event) {
-    // The program does not end under a child that refuses to close (a run in progress).
+    // The program does not end under a run in progress, and the title bar's close asks the same
+    // question as "Sair" (unless "Sair" has asked already).
+    // A window holding the lock is asked first; a run in progress refuses and says why.
+    if (navigationLocked_ && !closeChildWindow()) {
+        event->ignore();
+        return;
+    }
+    if (!std::exchange(exitConfirmed_, false) && !confirmExit()) {
+        event->ignore();
+        return;
+    }
     if (!closeChildWindow()) {
         event->ignore();
         return;
@@ -386,4 +453,4 @@ void TFrmPrincipalXMLRV::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -5,18 +5,22 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
+#include <functional>
+#include <memory>
 #include <QTimer>
 #include <QUrl>
 
-#include "app/ChildWindowRegistry.h"
+#include "app/Navigation.h"
 #include "common/Messages.h"
+#include "widgets/WindowHost.h"
 
 class QLabel;
 class QMdiArea;
 class QToolBox;
 class QToolButton;
 
-namespace lrf {
+namespace lrf::app {
 
 class MarqueeLabel;
 
@@ -25,19 +29,23 @@ struct MainWindowOptions {
     QString programDirectory;
     // The court's web server that hosts the capture page.
     QString captureHost = QStringLiteral("www.tce.rv.gov.br");
+    // Opens an address in the user's browser; false when none could be started.
+    std::function<bool(const QUrl&)> openUrl;
 };
 
 // The program's frame: header, navigation bar, the MDI area with at most one maximised child
-// window, and the status bar. It also owns the cancel flag of a generation run.
-class TFrmPrincipalXMLRV : public QMainWindow {
+// window, and the status bar. It hosts the child windows and owns the cancel flag of a run.
+class TFrmPrincipalXMLRV : public QMainWindow, public widgets::WindowHost {
     Q_OBJECT
 public:
-    TFrmPrincipalXMLRV(MessageSink& messages, ChildWindowRegistry children, MainWindowOptions options = {},
+    TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable navigation, MainWindowOptions options = {},
                        QWidget* parent = nullptr);
     ~TFrmPrincipalXMLRV() override;
 
-    // Navigation bar: the fourteen buttons by name (the generator disables them around a run).
+    // Navigation bar: the fourteen buttons by name.
     QToolButton* navigationButton(const QString& name) const;
+    // Whether a button may be used when the navigation is not locked.
+    void setNavigationEnabled(const QString& name, bool enabled);
     QList<QToolButton*> allNavigationButtons() const;
     QToolBox* navigationBar() const { return navigationBar_; }
 
@@ -64,16 +72,17 @@ public:
     // The exercise pane shows "Ex: " + the exercise of the client record.
     void setExercise(const QString& exercise);
 
-    // Cancel flag of a generation run: set when the user confirms a cancel, read and cleared by
-    // the run's cancel checks.
-    void requestCancel() { cancelRequested_ = true; }
-    bool takeCancelRequest();
-    void clearCancelRequest() { cancelRequested_ = false; }
+    // ---- what the child windows get (widgets::WindowHost)
+    MessageSink& messages() override { return messages_; }
+    void reportError(const QString& text) override;
+    std::unique_ptr<widgets::WaitWindow> showWaitWindow() override;
+    void lockNavigation() override;
+    void unlockNavigation() override;
+    bool isNavigationLocked() const override { return navigationLocked_; }
+    void requestCancel() override { cancelRequested_ = true; }
+    bool takeCancelRequest() override;
+    void showStatusMessage(const QString& text) override;
     bool isCancelRequested() const { return cancelRequested_; }
-
-    MessageSink& messages() const { return messages_; }
-    // The application's default error report: the program's title as caption, the error icon.
-    void reportError(const QString& text);
 
 signals:
     // Once, right after the window first appears: start-up opens the databases from here.
@@ -89,10 +98,16 @@ private:
     void createStatusBar();
     void updateClock();
     void navigationClicked(const QString& buttonName);
+    const NavigationButton* findButton(const QString& name) const;
+    // The exit question; true when the user wants the program to end.
+    bool confirmExit();
 
     MessageSink& messages_;
-    ChildWindowRegistry children_;
+    NavigationTable navigation_;
     MainWindowOptions options_;
+    QSet<QString> disabledButtons_;  // buttons the program disabled, whatever the lock
+    bool navigationLocked_ = false;
+    bool exitConfirmed_ = false;
     bool cancelRequested_ = false;
     bool shownOnce_ = false;
 
@@ -123,7 +138,12 @@ QString longTimeFormat();
 // caption ("Atenção — TCE/RV (XML)"), and the users must see the captions as written.
 inline const QString kApplicationTitle = QStringLiteral("TCE/RV (XML)");
 
+// The exit question, and what the user reads when no browser can show the capture page.
+inline const QString kExitQuestion = QStringLiteral("Deseja Finalizar o Módulo Gerador XML?");
+inline const QString kBrowserUnavailableMessage =
+    QStringLiteral("Não foi possível abrir o navegador.\rAcesse o Módulo Captura pelo endereço:\r");
+
 // The supplier's name in the status bar.
 inline constexpr const char* kSupplierName = "Sistemas Contábeis Municipais";
 
-}  // namespace lrf
+}  // namespace lrf::app

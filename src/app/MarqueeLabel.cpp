@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace lrf {
+namespace lrf::app {
 
 namespace {
 constexpr int kStepPixels = 2;
@@ -47,4 +47,4 @@ void MarqueeLabel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace lrf {
+namespace lrf::app {
 
 // A text that scrolls from right to left through its pane, over and over.
 class MarqueeLabel : public QWidget {
@@ -32,4 +32,4 @@ private:
     int position_ = 0;
 };
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -1,6 +1,10 @@
 #include "app/Navigation.h"
 
-namespace lrf {
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace lrf::app {
 
 const QStringList& navigationGroups() {
     static const QStringList groups{QStringLiteral("XML"), QStringLiteral("Classificação"),
@@ -8,29 +12,24 @@ const QStringList& navigationGroups() {
     return groups;
 }
 
-const QList<NavigationButton>& navigationButtons() {
-    static const QList<NavigationButton> buttons{
-        {QStringLiteral("XML"), QStringLiteral("btnmodulo"), QStringLiteral("Módulo Captura")},
-        {QStringLiteral("XML"), QStringLiteral("Btndados"), QStringLiteral("Dados XML")},
-        {QStringLiteral("XML"), QStringLiteral("btngerador"), QStringLiteral("Gerador XML")},
-        {QStringLiteral("Classificação"), QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita")},
-        {QStringLiteral("Classificação"), QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa")},
-        {QStringLiteral("Classificação"), QStringLiteral("btnrestos"), QStringLiteral("Restos Exerc. Ant.")},
-        {QStringLiteral("Classificação"), QStringLiteral("btnrestosatual"),
-         QStringLiteral("Restos Exerc. Atual")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("BtnGarantia"), QStringLiteral("Garantias")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("btnderivadas"),
-         QStringLiteral("Derivadas da PPP")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("btnobrig"),
-         QStringLiteral("Obrig. Financeiras")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("BTNRCL"), QStringLiteral("RCL 6 Últimos Bim.")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("BTNAPORTES"),
-         QStringLiteral("Aportes RPPS Ant.")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("btndivida"),
-         QStringLiteral("Dívida Consol.Previd.")},
-        {QStringLiteral("Lançamento Manual"), QStringLiteral("BTNSAUDE"), QStringLiteral("Despesa Saúde")},
-    };
-    return buttons;
+QWidget* createPlaceholderWindow(const QString& className, const QString& caption) {
+    auto* window = new QWidget;
+    window->setObjectName(className);
+    window->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(window);
+    auto* title = new QLabel(caption, window);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    auto* note = new QLabel(QStringLiteral("Esta janela estará disponível em breve."), window);
+    note->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    layout->addWidget(title);
+    layout->addWidget(note);
+    layout->addStretch(2);
+    return window;
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -2,22 +2,43 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
-namespace lrf {
+class QWidget;
+
+namespace lrf::widgets {
+class WindowHost;
+}  // namespace lrf::widgets
+
+namespace lrf::app {
+
+// Creates the window that a navigation button opens. The main window puts the widget into a
+// maximised child window of its MDI area and owns it from then on. A factory may throw
+// (lrf::Error or std::exception): the main window reports the error and opens nothing.
+using WindowFactory = std::function<QWidget*(widgets::WindowHost& host)>;
 
 // One button of the main window's navigation bar.
 struct NavigationButton {
-    QString group;    // caption of the group that holds it
-    QString name;     // objectName, as the other windows look it up
-    QString caption;  // text on the button
+    QString group;        // caption of the group that holds it
+    QString name;         // objectName, as tests and the lock find it
+    QString caption;      // text on the button
+    WindowFactory open;   // the window it opens; empty for the capture page
 };
 
 // The three groups, in display order.
 const QStringList& navigationGroups();
-// The fourteen buttons, group by group, in display order.
-const QList<NavigationButton>& navigationButtons();
 
-// The button that opens the court's capture web page instead of a child window.
-inline constexpr const char* kCaptureModuleButton = "btnmodulo";
+// Buttons that other parts of the program act on by name.
+inline constexpr const char* kCaptureModuleButton = "btnmodulo";  // the court's capture web page
+inline constexpr const char* kPreviousDebtButton = "btndivida";   // enabled only without the previous exercise
 
-}  // namespace lrf
+// The fourteen buttons, group by group, in display order, each with the window it opens; the
+// factories are those of the program's windows (app/WindowRegistration.cpp).
+using NavigationTable = QList<NavigationButton>;
+
+// A stand-in for a window that is not built yet: titled with that window's caption, named after
+// its class, saying that the window is on its way.
+QWidget* createPlaceholderWindow(const QString& className, const QString& caption);
+
+}  // namespace lrf::app

@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace lrf {
+namespace lrf::app {
 
 PackageInfoWindow::PackageInfoWindow(const QList<LoadedModule>& modules, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PackageInfoWindow"));
@@ -31,4 +31,4 @@ PackageInfoWindow::PackageInfoWindow(const QList<LoadedModule>& modules, QWidget
     }
 }
 
-}  // namespace lrf
+}  // namespace lrf::app

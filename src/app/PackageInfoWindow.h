@@ -7,7 +7,7 @@
 
 class QTreeWidget;
 
-namespace lrf {
+namespace lrf::app {
 
 // "Package Information": one root per module of the process, named by its file, with the
 // libraries it requires and its description below. Escape closes it.
@@ -23,4 +23,4 @@ private:
     QTreeWidget* tree_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::app

@@ -2,58 +2,22 @@
 
 #include <QObject>
 #include <functional>
-#include <memory>
 
-#include "common/RunObserver.h"
 #include "data/ChartLoad.h"
-#include "data/DataModule.h"
+#include "data/ExerciseStartup.h"
 
-class QWidget;
-
-namespace lrf {
-
-namespace data {
+namespace lrf::data {
 class DataModule;
-}
+}  // namespace lrf::data
+
+namespace lrf::app {
 
 class TFrmPrincipalXMLRV;
-class WaitWindow;
 
-// Texts of the first showing.
-using data::kConnectionFailedMessage;
-inline const QString kPreviousConnectionFailedMessage = QStringLiteral(
-    "Erro ao Conectar com a Base de Dados do Exercício Anterior!\rA Dívida Consolidada Previdenciária do "
-    "Exercício Anterior deve ser digitada manualmente!!");
-inline const QString kAccountModelMissingMessage = QStringLiteral(
-    "O Arquivo \"ID_KARVO2009.XML\" não foi Encontrado, atualize o Definição de Tabelas!!!\r\rO Aplicativo "
-    "será Finalizado...");
-
-// The wait window with its gauge, driven by a long load: it appears at the first progress report
-// and goes with this object. keepAlive() lets the interface repaint and take clicks.
-class WaitWindowObserver : public RunObserver {
-public:
-    explicit WaitWindowObserver(QWidget* parent);
-    ~WaitWindowObserver() override;
-    WaitWindowObserver(const WaitWindowObserver&) = delete;
-    WaitWindowObserver& operator=(const WaitWindowObserver&) = delete;
-
-    void setProgress(int level, int value, int maximum) override;
-    void setStatus(int, const QString&) override {}
-    void addLogRow(const QStringList&) override {}
-    void keepAlive() override;
-    bool takeCancelRequest() override { return false; }
-
-    WaitWindow* waitWindow() const;
-
-private:
-    QWidget* parent_;
-    std::unique_ptr<WaitWindow> wait_;
-};
-
-// What the main window does when it first appears: attach the current exercise (the program ends
-// without it), the previous one (without it the previous exercise's pension debt is typed in by
-// hand: `btndivida` enabled), check the account model (the program ends without it), show the
-// exercise, and bring the court's chart of accounts up to date.
+// What the main window does when it first appears: the exercise's start-up rules (the current
+// database and the account model are needed, the previous exercise is optional: without it
+// `btndivida` is enabled for typing its pension debt by hand), the exercise in the status bar,
+// and the court's chart of accounts brought up to date.
 class StartupSequence : public QObject {
     Q_OBJECT
 public:
@@ -75,8 +39,6 @@ public:
     const data::ChartLoadReport& chartReport() const { return chartReport_; }
 
 private:
-    Result endProgram(const QString& caption, const QString& text, MessageIcon icon);
-    Result stop(const QString& error);
     Result steps();
 
     TFrmPrincipalXMLRV& window_;
@@ -86,4 +48,4 @@ private:
     data::ChartLoadReport chartReport_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::app

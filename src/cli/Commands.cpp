@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <limits>
 #include <optional>
 
 #include "cli/ConsoleMessages.h"
@@ -12,6 +13,7 @@
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
 #include "data/DataModule.h"
+#include "data/ExerciseStartup.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
 
@@ -81,34 +83,17 @@ config::Settings settingsFrom(const Arguments& arguments) {
     return config::Settings::besideProgram();
 }
 
-// Attaches the exercise databases as the main window does at its first showing.
-bool openDatabases(data::DataModule& dataModule, MessageSink& messages) {
-    try {
-        dataModule.openCurrent();
-    } catch (const db::ClientLibraryMissing& error) {
-        messages.inform(data::kMissingClientLibraryCaption, data::kMissingClientLibraryMessage, MessageIcon::Error);
-        QTextStream(stderr) << error.message() << '\n';
-        return false;
-    } catch (const Error& error) {
-        messages.inform(QStringLiteral("Erro"),
-                        data::kConnectionFailedMessage,
-                        MessageIcon::Error);
-        QTextStream(stderr) << error.message() << '\n';
-        return false;
-    }
-    try {
-        dataModule.openPrevious();
-    } catch (const Error& error) {
-        // The previous exercise only feeds the previous-exercise debt figures.
-        QTextStream(stderr) << "Aviso: base de dados do exercício anterior indisponível: " << error.message() << '\n';
-    }
-    return true;
+// The exercise's start-up rules, as the desktop applies them at its first showing.
+bool openExercise(data::DataModule& dataModule, MessageSink& messages) {
+    const data::ExerciseStartupResult result = data::ExerciseStartup(dataModule, messages).run();
+    if (!result.failure.isEmpty()) QTextStream(stderr) << result.failure << '\n';
+    return result.ready();
 }
 
 int generateCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
                           QStringLiteral("--out")});
-    const int entity = arguments.integer(QStringLiteral("--entity"), 0, 9999);
+    const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -117,22 +102,18 @@ int generateCommand(const Arguments& arguments) {
     total.start();
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages)) return kFailure;
+    if (!openExercise(dataModule, messages)) return kFailure;
 
-    // The entry as the generator's entity list writes it; entity 0 means every entity.
-    QString entry = entityEntry(entity, QString());
-    for (const QString& candidate : entityEntries(dataModule))
-        if (entityCodeOfEntry(candidate) == entity) entry = candidate;
-    if (entity != 0 && entry == entityEntry(entity, QString()))
+    if (!generator::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
     ConsoleProgress progress;
     QString written;
-    const GenerationOutcome outcome =
-        generate(dataModule, progress, messages, {entry, bimester - 1, folder}, {}, &written);
+    const generator::GenerationOutcome outcome =
+        generator::generate(dataModule, progress, messages, {entity, bimester, folder}, {}, &written);
 
     QTextStream out(stdout);
-    if (outcome == GenerationOutcome::Written) out << written << '\n';
+    if (outcome == generator::GenerationOutcome::Written) out << written << '\n';
     if (arguments.flag(QStringLiteral("--stats"))) {
         const db::Statistics statistics = dataModule.statistics();
         out << "consultas: " << statistics.statements << '\n'
@@ -140,11 +121,11 @@ int generateCommand(const Arguments& arguments) {
             << "tempo total: " << QString::number(double(total.nsecsElapsed()) / 1e9, 'f', 3) << " s\n";
     }
     switch (outcome) {
-        case GenerationOutcome::Written:
+        case generator::GenerationOutcome::Written:
             return kSuccess;
-        case GenerationOutcome::Refused:
+        case generator::GenerationOutcome::Refused:
             return kRefused;
-        case GenerationOutcome::NotWritten:
+        case generator::GenerationOutcome::NotWritten:
             break;
     }
     if (progress.interrupted()) {
@@ -174,7 +155,7 @@ int chartLoadCommand(const Arguments& arguments) {
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openDatabases(dataModule, messages)) return kFailure;
+    if (!openExercise(dataModule, messages)) return kFailure;
 
     ConsoleProgress progress;
     const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();

@@ -9,7 +9,7 @@ namespace lrf::cli {
 
 // Progress of a run on standard error (only when it is a terminal), and Ctrl-C as the cancel
 // request: the first Ctrl-C asks the run to stop at its next cancel check.
-class ConsoleProgress : public GenerationObserver {
+class ConsoleProgress : public generator::GenerationObserver {
 public:
     ConsoleProgress();
     ~ConsoleProgress() override;

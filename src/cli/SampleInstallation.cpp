@@ -8,6 +8,7 @@
 
 #include "common/Error.h"
 #include "config/DatabaseLocations.h"
+#include "config/InstallationFiles.h"
 #include "config/Settings.h"
 #include "db/Database.h"
 
@@ -105,8 +106,8 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
 
     installation.currentDatabase = config::databaseTarget(settings, config::ExerciseDatabase::Current).database;
     installation.previousDatabase = config::databaseTarget(settings, config::ExerciseDatabase::Previous).database;
-    installation.tableDefinitions = config::installationPath(settings, QStringLiteral("TD"));
-    installation.dataDirectory = config::installationPath(settings, QStringLiteral("D"));
+    installation.tableDefinitions = config::tableDefinitionDirectory(settings);
+    installation.dataDirectory = config::dataDirectory(settings);
     copyResourceTree(QStringLiteral("tabdef"), installation.tableDefinitions);
     copyResourceTree(QStringLiteral("data"), installation.dataDirectory);
     return installation;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartVersionFile.h"
@@ -53,8 +54,7 @@ ChartLoad::ChartLoad(DataModule& dataModule, MessageSink& messages, RunObserver&
     : dataModule_(dataModule), messages_(messages), observer_(observer) {}
 
 QString ChartLoad::tableDefinitionFile(const QString& name) const {
-    return config::findFileIgnoringCase(
-        config::installationPath(dataModule_.settings(), QStringLiteral("TD")), name);
+    return config::tableDefinitionFile(dataModule_.settings(), name);
 }
 
 ChartLoadReport ChartLoad::run() {

@@ -194,4 +194,20 @@ private:
     bool was_;
 };
 
+// Leaves a shared dataset without a filter when the scope ends, however it ends, so that the next
+// user of the dataset sees every record.
+class FilterReset {
+public:
+    explicit FilterReset(Dataset& dataset) : dataset_(dataset) {}
+    ~FilterReset() {
+        dataset_.setFiltered(false);
+        dataset_.setFilter(QString());
+    }
+    FilterReset(const FilterReset&) = delete;
+    FilterReset& operator=(const FilterReset&) = delete;
+
+private:
+    Dataset& dataset_;
+};
+
 }  // namespace lrf::data

@@ -8,8 +8,9 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
                            QString dataDirectory)
@@ -18,8 +19,8 @@ BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& da
       observer_(observer),
       dataDirectory_(std::move(dataDirectory)) {}
 
-void BlockContext::enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo,
-                         TXMLContaType& conta, const ModelConta& modelConta) {
+void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
+                         model::TXMLContaType& conta, const model::ModelConta& modelConta) {
     cadastro_ = &cadastro;
     opcao_ = &opcao;
     tipo_ = &tipo;
@@ -28,19 +29,19 @@ void BlockContext::enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLT
     periodicidade_ = nullptr;
 }
 
-TXMLTipoType& BlockContext::addTipo() {
+model::TXMLTipoType& BlockContext::addTipo() {
     tipo_ = &opcao_->add();
     return *tipo_;
 }
 
-TXMLContaType& BlockContext::addConta() {
+model::TXMLContaType& BlockContext::addConta() {
     conta_ = &tipo_->add();
     periodicidade_ = nullptr;
     return *conta_;
 }
 
 QString BlockContext::entityFilter(const QString& prefix) const {
-    return lrf::entityFilter(prefix, parameters_.entityCode);
+    return generator::entityFilter(prefix, parameters_.entityCode);
 }
 
 QString BlockContext::firstDay(const QString& month) const {
@@ -48,7 +49,7 @@ QString BlockContext::firstDay(const QString& month) const {
 }
 
 QString BlockContext::rebuildMonthEndDate(const QString& month) {
-    monthEndDate_ = lrf::monthEndDate(month, parameters_.exerciseYear);
+    monthEndDate_ = generator::monthEndDate(month, parameters_.exerciseYear);
     return monthEndDate_;
 }
 
@@ -72,13 +73,12 @@ double BlockContext::figure(const QString& sql, const QString& column) {
     return result.asDouble(column);
 }
 
-std::optional<data::Dataset> BlockContext::loadDataFile(const QString& fileName) const {
-    const QString path = config::findFileIgnoringCase(dataDirectory_, fileName);
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    return data::loadDataPacket(path);
+std::optional<data::Dataset> BlockContext::dataFileRecords(const manual::ManualFile& file,
+                                                           const QString& condition) const {
+    return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition);
 }
 
-TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
+model::TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
     const int properties = modelConta_->periodicidade ? config::integerFromText(*modelConta_->periodicidade) : 0;
     periodicidade_ = &conta_->add();
     periodicidade_->setProperties(properties);
@@ -87,7 +87,7 @@ TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
 
 void BlockContext::appendDados(const QString& name, double figure) {
     if (!periodicidade_) throw Error(QStringLiteral("Nenhuma periodicidade aberta para \"%1\".").arg(name));
-    TXMLDadosType& dados = periodicidade_->add();
+    model::TXMLDadosType& dados = periodicidade_->add();
     dados.setProperties(name);
     dados.setValue(formatFigure(figure));
 }
@@ -100,4 +100,4 @@ void BlockContext::setStatementRecorder(std::function<void(const QString&)> reco
     recorder_ = std::move(recorder);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -11,12 +11,20 @@
 #include "model/UXML.h"
 
 namespace lrf {
-
 class RunObserver;
-namespace data {
+}  // namespace lrf
+
+namespace lrf::manual {
+struct ManualFile;
+}  // namespace lrf::manual
+
+namespace lrf::data {
 class DataModule;
 class CommandDataset;
-}  // namespace data
+}  // namespace lrf::data
+
+namespace lrf::generator {
+
 
 // Where a figure block stands during a run and the primitives it builds its figures with:
 // the run parameters, the current model records and document elements, queries on the
@@ -36,16 +44,16 @@ public:
     QStringList months() const { return {parameters_.firstMonth, parameters_.secondMonth}; }
 
     // ---- where the walk stands (set by the frame)
-    void enter(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo, TXMLContaType& conta,
-               const ModelConta& modelConta);
-    TXMLCadastroType& cadastro() const { return *cadastro_; }
-    TXMLOpcaoType& opcao() const { return *opcao_; }
-    TXMLTipoType& tipo() const { return *tipo_; }
-    TXMLContaType& conta() const { return *conta_; }
+    void enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo, model::TXMLContaType& conta,
+               const model::ModelConta& modelConta);
+    model::TXMLCadastroType& cadastro() const { return *cadastro_; }
+    model::TXMLOpcaoType& opcao() const { return *opcao_; }
+    model::TXMLTipoType& tipo() const { return *tipo_; }
+    model::TXMLContaType& conta() const { return *conta_; }
     // For blocks that write elements the model does not list: appends a tipo to the current
     // opcao, or a conta to the current tipo, and makes it the current one.
-    TXMLTipoType& addTipo();
-    TXMLContaType& addConta();
+    model::TXMLTipoType& addTipo();
+    model::TXMLContaType& addConta();
     // The model conta's value without surrounding blanks: the code the figure queries look for.
     QString contaCode() const { return modelConta_->value.trimmed(); }
     // The tipo and conta values without surrounding blanks, read as court group and court code.
@@ -70,14 +78,16 @@ public:
     // (a null, or no row, reads as 0).
     double figure(const QString& sql, const QString& column);
 
-    // ---- manual-entry data files in the exercise data directory, found without regard to
-    // case; none when the file does not exist. A file that cannot be read ends the run.
-    std::optional<data::Dataset> loadDataFile(const QString& fileName) const;
+    // ---- manual-entry data files in the exercise data directory: the run entity's records that
+    // meet condition (every entity's for entity 0); none when the file does not exist. A file
+    // that cannot be read ends the run.
+    std::optional<data::Dataset> dataFileRecords(const manual::ManualFile& file, const QString& condition = {}) const;
+    const QString& dataDirectory() const { return dataDirectory_; }
 
     // ---- output
     // Appends a periodicidade to the current conta with the model conta's first periodicidade
     // value (0 when it has none) and makes it the one dados go to.
-    TXMLPeriodicidadeType& openPeriodicidade();
+    model::TXMLPeriodicidadeType& openPeriodicidade();
     // Appends a dados element to the periodicidade opened last.
     void appendDados(const QString& name, double figure);
 
@@ -98,13 +108,13 @@ private:
     RunObserver& observer_;
     QString dataDirectory_;
     QString monthEndDate_;
-    TXMLCadastroType* cadastro_ = nullptr;
-    TXMLOpcaoType* opcao_ = nullptr;
-    TXMLTipoType* tipo_ = nullptr;
-    TXMLContaType* conta_ = nullptr;
-    const ModelConta* modelConta_ = nullptr;
-    TXMLPeriodicidadeType* periodicidade_ = nullptr;
+    model::TXMLCadastroType* cadastro_ = nullptr;
+    model::TXMLOpcaoType* opcao_ = nullptr;
+    model::TXMLTipoType* tipo_ = nullptr;
+    model::TXMLContaType* conta_ = nullptr;
+    const model::ModelConta* modelConta_ = nullptr;
+    model::TXMLPeriodicidadeType* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -1,6 +1,7 @@
 #include "generator/DocumentAssembly.h"
 
 #include "common/Messages.h"
+#include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
@@ -10,7 +11,7 @@
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 enum Level { CadastroLevel = 0, OpcaoLevel = 1, TipoLevel = 2, ContaLevel = 3 };
@@ -29,12 +30,12 @@ struct ModelWalk {
     const std::vector<std::unique_ptr<FigureFamily>>& families;
     FigureFamily* family = nullptr;
 
-    void cadastros(TXMLSistemaType& root, const QList<ModelCadastro>& items) {
+    void cadastros(model::TXMLSistemaType& root, const QList<model::ModelCadastro>& items) {
         observer.setProgress(CadastroLevel, 0, int(items.size()));
         int done = 0;
-        for (const ModelCadastro& item : items) {
+        for (const model::ModelCadastro& item : items) {
             observer.cancelCheck();
-            TXMLCadastroType& cadastro = root.add();
+            model::TXMLCadastroType& cadastro = root.add();
             cadastro.setName(item.name);
             observer.setProgress(OpcaoLevel, 0, int(item.opcoes.size()));
             observer.setStatus(CadastroLevel, item.name);
@@ -47,11 +48,11 @@ struct ModelWalk {
         }
     }
 
-    void opcoes(TXMLCadastroType& cadastro, const ModelCadastro& parent) {
+    void opcoes(model::TXMLCadastroType& cadastro, const model::ModelCadastro& parent) {
         int done = 0;
-        for (const ModelOpcao& item : parent.opcoes) {
+        for (const model::ModelOpcao& item : parent.opcoes) {
             observer.cancelCheck();
-            TXMLOpcaoType& opcao = cadastro.add();
+            model::TXMLOpcaoType& opcao = cadastro.add();
             opcao.setName(item.name);
             opcao.setId(item.id);
             observer.setStatus(OpcaoLevel, item.name);
@@ -64,12 +65,12 @@ struct ModelWalk {
         }
     }
 
-    void tipos(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, const ModelCadastro& modelCadastro,
-               const ModelOpcao& parent) {
+    void tipos(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, const model::ModelCadastro& modelCadastro,
+               const model::ModelOpcao& parent) {
         int done = 0;
-        for (const ModelTipo& item : parent.tipos) {
+        for (const model::ModelTipo& item : parent.tipos) {
             observer.cancelCheck();
-            TXMLTipoType& tipo = opcao.add();
+            model::TXMLTipoType& tipo = opcao.add();
             tipo.setName(item.name);
             tipo.setValue(item.value);
             tipo.setId(item.id);
@@ -77,7 +78,7 @@ struct ModelWalk {
             observer.setProgress(ContaLevel, 0, int(item.contas.size()));
             observer.keepAlive();
             int contasDone = 0;
-            for (const ModelConta& modelConta : item.contas) {
+            for (const model::ModelConta& modelConta : item.contas) {
                 conta(cadastro, opcao, tipo, modelConta);
                 observer.cancelCheck();
                 observer.setProgress(ContaLevel, ++contasDone, int(item.contas.size()));
@@ -90,9 +91,9 @@ struct ModelWalk {
         }
     }
 
-    void conta(TXMLCadastroType& cadastro, TXMLOpcaoType& opcao, TXMLTipoType& tipo, const ModelConta& item) {
+    void conta(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo, const model::ModelConta& item) {
         observer.cancelCheck();
-        TXMLContaType& element = tipo.add();
+        model::TXMLContaType& element = tipo.add();
         element.setName(item.name);
         element.setValue(item.value);
         element.setId(item.id);
@@ -138,12 +139,11 @@ bool DocumentAssembly::run(const RunParameters& parameters) {
 
 void DocumentAssembly::assemble(const RunParameters& parameters) {
     const config::Settings& settings = dataModule_.settings();
-    const QString tableDefinitions = config::installationPath(settings, QStringLiteral("TD"));
-    const AccountModel model =
-        readAccountModel(config::findFileIgnoringCase(tableDefinitions, kAccountModelFileName));
+    const model::AccountModel model =
+        model::readAccountModel(config::accountModelFile(settings));
 
-    OutputDocument document;
-    TXMLSistemaType& root = document.bindRoot<TXMLSistemaType>();
+    model::OutputDocument document;
+    model::TXMLSistemaType& root = document.bindRoot<model::TXMLSistemaType>();
     const QString courtNamespace = settings.courtNamespace();
     root.setName(model.name);
     root.setProperties(model.properties);
@@ -152,7 +152,7 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     root.setXmlns(courtNamespace);
     root.setSchemaLocation(model.xsi, courtNamespace);
 
-    BlockContext context(parameters, dataModule_, observer_, config::installationPath(settings, QStringLiteral("D")));
+    BlockContext context(parameters, dataModule_, observer_, config::dataDirectory(settings));
     context.setStatementRecorder(recorder_);
 
     ModelWalk walk{observer_, context, families_};
@@ -161,11 +161,11 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
 
     observer_.restoreControls();
     observer_.cancelCheck();
-    const QStringList lines = withoutEmptyDefaultNamespace(document.lines());
+    const QStringList lines = model::withoutEmptyDefaultNamespace(document.lines());
     observer_.cancelCheck();
-    const QString path = documentFilePath(observer_.outputFolder(parameters.outputFolder));
-    writeDocumentLines(lines, path);
+    const QString path = model::documentFilePath(observer_.outputFolder(parameters.outputFolder));
+    model::writeDocumentLines(lines, path);
     writtenFile_ = path;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -9,12 +9,16 @@
 #include "generator/RunParameters.h"
 
 namespace lrf {
-
 class MessageSink;
-class FigureFamily;
-namespace data {
+}  // namespace lrf
+
+namespace lrf::data {
 class DataModule;
-}
+}  // namespace lrf::data
+
+namespace lrf::generator {
+
+class FigureFamily;
 
 // What the generator window (or the command line) sees of a run besides its progress.
 class GenerationObserver : public RunObserver {
@@ -60,4 +64,4 @@ private:
     QString writtenFile_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,6 +2,7 @@
 
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
 namespace lrf::generator {
 namespace {
@@ -178,19 +179,22 @@ bool fedFromHealthFile(BlockContext& context) {
     return codes.contains(context.courtCode());
 }
 
-// Field of the health file's record of the month, the entity and the conta's court code; 0 when the
-// file or the record does not exist.
+// Field of the health file's records of the month and the conta's court code for the run's entity;
+// 0 when the file or the record does not exist. The consolidated run (entity 0) adds up the
+// records of every entity, as its database figures do.
 double healthFileValue(BlockContext& context, const QString& month, const QString& field) {
-    std::optional<data::Dataset> records = context.loadDataFile(u"KARVO_DespesaSaude2009.xml"_s);
-    if (!records)
-        return 0;
-    // The entity is written also when it is 0: the consolidated run reads the records typed for 0.
-    records->setFilter(u"BIMESTRE = '"_s + sqlQuote(month) + u"' AND ENTIDADE = '"_s +
-                       QString::number(context.entityCode()) + u"' AND CODIGO = '"_s +
-                       sqlQuote(context.courtCode()) + u"'"_s);
-    records->setFiltered(true);
-    records->first();
-    return records->isEmpty() ? 0 : records->asDouble(field);
+    // clang-format off
+    const QString condition =
+        u"BIMESTRE = '"_s + sqlQuote(month) + u"'"_s
+        + u" AND CODIGO = '"_s + sqlQuote(context.courtCode()) + u"'"_s;
+    // clang-format on
+    std::optional<data::Dataset> records =
+        context.dataFileRecords(manual::manualFile(manual::ManualFileKind::HealthExpense), condition);
+    double sum = 0;
+    if (records)
+        for (records->first(); !records->eof(); records->next())
+            sum += records->asDouble(field);
+    return sum;
 }
 
 void healthExpense(BlockContext& context) {

@@ -6,7 +6,7 @@
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 const QString kEntityPrefix = QStringLiteral(" and b.empresa = '");
@@ -180,4 +180,4 @@ std::vector<OpcaoBlock> expenseAnnexBlocks() {
     };
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -5,7 +5,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The last blocks of the cadastro "Despesas", selected by the opcao name without its surrounding
 // blanks: use and carried-over balance of asset-sale proceeds, other pension-scheme expenses and
@@ -16,4 +16,4 @@ std::vector<OpcaoBlock> expenseAnnexBlocks();
 // figures take every allocation whose court account code starts with them.
 QString legislativeCodePrefix(const QString& contaCode);
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -7,7 +7,7 @@
 #include "generator/Primitives.h"
 #include "generator/ScheduleFigures.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 const QString kEntityPrefix = QStringLiteral(" and b.empresa = '");
@@ -166,4 +166,4 @@ void ExpenseFigures::computeConta(BlockContext& context) {
     runOpcaoBlock(context, blocks);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

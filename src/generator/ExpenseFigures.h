@@ -4,7 +4,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastro "Despesas": commitments, liquidations, payments, additional
 // credits, annulments and the budget of the allocations with the conta's court account code
@@ -20,4 +20,4 @@ public:
 // opcao name.
 std::vector<OpcaoBlock> expenseBlocks();
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -5,16 +5,16 @@
 #include "generator/FunctionFigures.h"
 #include "generator/RevenueFigures.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     std::vector<std::unique_ptr<FigureFamily>> families;
     families.push_back(std::make_unique<RevenueFigures>());
     families.push_back(std::make_unique<ExpenseFigures>());
-    families.push_back(std::make_unique<generator::FunctionFigures>());
-    families.push_back(std::make_unique<generator::DeductionFigures>());
-    families.push_back(std::make_unique<generator::EducationHealthFigures>());
+    families.push_back(std::make_unique<FunctionFigures>());
+    families.push_back(std::make_unique<DeductionFigures>());
+    families.push_back(std::make_unique<EducationHealthFigures>());
     return families;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

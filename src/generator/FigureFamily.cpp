@@ -2,7 +2,7 @@
 
 #include "generator/BlockContext.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 std::vector<OpcaoBlock> joinBlocks(std::initializer_list<std::vector<OpcaoBlock>> lists) {
     std::vector<OpcaoBlock> all;
@@ -23,4 +23,4 @@ bool runOpcaoBlock(BlockContext& context, const std::vector<OpcaoBlock>& blocks)
     return false;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

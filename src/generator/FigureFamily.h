@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace lrf {
+namespace lrf::generator {
 
 class BlockContext;
 
@@ -40,4 +40,4 @@ bool runOpcaoBlock(BlockContext& context, const std::vector<OpcaoBlock>& blocks)
 // Every family, in the order in which the cadastro titles are tested.
 std::vector<std::unique_ptr<FigureFamily>> figureFamilies();
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -4,13 +4,15 @@
 #include <QFileInfo>
 
 #include "common/Messages.h"
+#include "common/ScopeExit.h"
 #include "config/PathResolver.h"
+#include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
 #include "model/AccountModel.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 const QString kAttention = QStringLiteral("Atenção");
@@ -38,11 +40,6 @@ bool hasRows(data::DataModule& dataModule, const QString& sql) {
     return !aux.isEmpty();
 }
 
-void clearAuxiliaryFilter(data::DataModule& dataModule) {
-    dataModule.CdsAux().setFilter(QString());
-    dataModule.CdsAux().setFiltered(false);
-}
-
 }  // namespace
 
 QString entityEntry(int code, const QString& name) {
@@ -56,6 +53,13 @@ QStringList entityEntries(data::DataModule& dataModule) {
     for (aux.first(); !aux.eof(); aux.next())
         entries.append(entityEntry(int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))));
     return entries;
+}
+
+bool entityExists(data::DataModule& dataModule, int code) {
+    if (code == 0) return true;
+    data::CommandDataset& aux = dataModule.CdsAux();
+    aux.openQuery(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ") + QString::number(code));
+    return !aux.isEmpty();
 }
 
 int entityCodeOfEntry(const QString& entry) {
@@ -83,37 +87,34 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
         return std::nullopt;
     }
 
-    const QString dataDirectory = config::installationPath(settings, QStringLiteral("D"));
-    if (!QFileInfo::exists(config::findFileIgnoringCase(dataDirectory, QStringLiteral("ANX13_RPPSS_P441.XML"))))
+    if (!QFileInfo::exists(config::dataFile(settings, QStringLiteral("ANX13_RPPSS_P441.XML"))))
         messages.inform(kAttention,
                         QStringLiteral("Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > "
                                        "Anexos 633(RREO) > Anexo XIII e digite as informações necessárias!!!"),
                         MessageIcon::Warning);
-    if (!QFileInfo::exists(config::findFileIgnoringCase(dataDirectory, QStringLiteral("LDOCOMPARA.XML"))))
+    if (!QFileInfo::exists(config::dataFile(settings, QStringLiteral("LDOCOMPARA.XML"))))
         messages.inform(kAttention,
                         QStringLiteral("Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > "
                                        "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
                         MessageIcon::Warning);
 
-    const QString tableDefinitions = config::installationPath(settings, QStringLiteral("TD"));
-    const AccountModel model =
-        readAccountModel(config::findFileIgnoringCase(tableDefinitions, kAccountModelFileName));
-    if (model.version != kLayoutVersion) {
+    const model::AccountModel model =
+        model::readAccountModel(config::accountModelFile(settings));
+    if (model.version != model::kLayoutVersion) {
         refuse(messages, QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos "
                                         "Auxiliares do TABDEF!!!"));
         return std::nullopt;
     }
 
     RunParameters parameters;
-    parameters.bimester = choice.bimesterIndex + 1;
+    parameters.bimester = choice.bimester;
     parameters.firstMonth = RunParameters::firstMonthOf(parameters.bimester);
     parameters.secondMonth = RunParameters::secondMonthOf(parameters.bimester);
-    clearAuxiliaryFilter(dataModule);
     data::CommandDataset& aux = dataModule.CdsAux();
     aux.openQuery(QStringLiteral("SELECT MEXER FROM CADCLI"));
     aux.first();
     parameters.exerciseYear = aux.asText(QStringLiteral("MEXER"));
-    parameters.entityCode = entityCodeOfEntry(choice.entityEntry);
+    parameters.entityCode = choice.entityCode;
     parameters.outputFolder = choice.outputFolder;
     return parameters;
 }
@@ -122,7 +123,19 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
                            const GenerationChoice& choice, std::function<void(const QString&)> statementRecorder,
                            QString* writtenFile) {
     observer.takeCancelRequest();
-    const std::optional<RunParameters> parameters = prepareRun(dataModule, messages, choice);
+    // However the run ends (refusal, cancel, error), no cancel request outlives it and the
+    // auxiliary dataset is left without a filter.
+    const data::FilterReset auxiliaryFilter(dataModule.CdsAux());
+    const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
+
+    std::optional<RunParameters> parameters;
+    try {
+        parameters = prepareRun(dataModule, messages, choice);
+    } catch (const Error& error) {
+        // A damaged account model or a failed check query is a run error like any other.
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(), MessageIcon::Error);
+        return GenerationOutcome::NotWritten;
+    }
     if (!parameters) return GenerationOutcome::Refused;
 
     observer.lockControls();
@@ -136,9 +149,7 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
         messages.inform(QStringLiteral("OK"), QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
                         MessageIcon::Information);
     }
-    observer.takeCancelRequest();
-    clearAuxiliaryFilter(dataModule);
     return written ? GenerationOutcome::Written : GenerationOutcome::NotWritten;
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

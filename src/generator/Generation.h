@@ -9,22 +9,28 @@
 #include "generator/RunParameters.h"
 
 namespace lrf {
-
 class MessageSink;
-namespace data {
+}  // namespace lrf
+
+namespace lrf::data {
 class DataModule;
-}
+}  // namespace lrf::data
+
+namespace lrf::generator {
+
 
 // What the user picked for a run.
 struct GenerationChoice {
-    QString entityEntry;   // an entry of the entity list, "0001 - NAME"
-    int bimesterIndex = 0; // 0 to 5
+    int entityCode = 0;  // 0: every entity
+    int bimester = 1;    // 1 to 6
     QString outputFolder;
 };
 
 // The entity list of the generator: "SELECT * FROM TABEMPRESA" in the order returned, each
 // entity as its code with at least four digits, " - " and its name.
 QStringList entityEntries(data::DataModule& dataModule);
+// Whether TABEMPRESA lists the entity (0, every entity, always counts).
+bool entityExists(data::DataModule& dataModule, int code);
 QString entityEntry(int code, const QString& name);
 // The entity code of an entry: the text before " - " (the whole text when there is none) as an
 // integer. Throws lrf::Error when it is not one.
@@ -46,4 +52,4 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
                            std::function<void(const QString&)> statementRecorder = {},
                            QString* writtenFile = nullptr);
 
-}  // namespace lrf
+}  // namespace lrf::generator

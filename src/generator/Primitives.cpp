@@ -8,7 +8,7 @@
 
 #include "common/Error.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 namespace {
 
@@ -112,4 +112,4 @@ QString sqlQuote(const QString& text) {
     return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

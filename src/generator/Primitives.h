@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lrf {
+namespace lrf::generator {
 
 // A figure as written into a `dados` value: first rounded to ten-thousandths, then to
 // hundredths, both with ties to even; "." separator, no grouping, "-" for negatives, at least
@@ -28,4 +28,4 @@ QString entityFilter(const QString& prefix, int entityCode);
 // stays one literal.
 QString sqlQuote(const QString& text);
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -2,43 +2,31 @@
 
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
-// The entity part of a data file's record filter: " ENTIDADE = '3' AND ", empty for every entity.
-QString recordEntityPart(const BlockContext& context) {
-    if (context.entityCode() == 0)
-        return QString();
-    return QStringLiteral(" ENTIDADE = '") + QString::number(context.entityCode()) + QStringLiteral("' AND ");
-}
-
-// VALOR of the first record of the data file that passes the filter; 0 when the file does not
-// exist or no record passes.
-double valueFromDataFile(BlockContext& context, const QString& fileName, const QString& filter) {
-    std::optional<data::Dataset> dataset = context.loadDataFile(fileName);
-    if (!dataset)
+// VALOR of the entity's first record of the data file that meets condition; 0 when the file does
+// not exist or no record does.
+double valueFromDataFile(BlockContext& context, manual::ManualFileKind kind, const QString& condition) {
+    const std::optional<data::Dataset> records = context.dataFileRecords(manual::manualFile(kind), condition);
+    if (!records || records->isEmpty())
         return 0;
-    dataset->setFilter(filter);
-    dataset->setFiltered(true);
-    dataset->first();
-    if (dataset->isEmpty())
-        return 0;
-    return dataset->asDouble(QStringLiteral("VALOR"));
+    return records->asDouble(QStringLiteral("VALOR"));
 }
 
 void netCurrentRevenue(BlockContext& context) {
-    const QString filter = recordEntityPart(context) + QStringLiteral(" bimestre = '") +
-                           context.bimesterDigit() + QStringLiteral("'");
-    const double value = valueFromDataFile(context, kNetRevenueFileName, filter);
+    const QString condition = QStringLiteral(" bimestre = '") + context.bimesterDigit() + QStringLiteral("'");
+    const double value = valueFromDataFile(context, manual::ManualFileKind::NetRevenue, condition);
     context.openPeriodicidade();
     context.appendDados(QStringLiteral("valor_realizado"), value);
 }
 
 void previousContributions(BlockContext& context) {
-    const QString filter = recordEntityPart(context) + QStringLiteral(" codigo = '") +
-                           sqlQuote(context.contaCode()) + QStringLiteral("'");
-    const double value = valueFromDataFile(context, kPreviousContributionsFileName, filter);
+    const QString condition =
+        QStringLiteral(" codigo = '") + sqlQuote(context.contaCode()) + QStringLiteral("'");
+    const double value = valueFromDataFile(context, manual::ManualFileKind::PreviousContributions, condition);
     context.openPeriodicidade();
     context.appendDados(QStringLiteral("valor_realizado"), value);
 }
@@ -113,4 +101,4 @@ std::vector<OpcaoBlock> revenueAnnexBlocks() {
     };
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -4,7 +4,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The remaining blocks of the cadastro "Receitas", selected by the opcao name without its
 // surrounding blanks: net current revenue and the previous exercise's pension-scheme
@@ -12,8 +12,5 @@ namespace lrf {
 // pension-scheme contributions of the exercise with their budget.
 std::vector<OpcaoBlock> revenueAnnexBlocks();
 
-// Data files of the manual-entry windows that these blocks read.
-inline const QString kNetRevenueFileName = QStringLiteral("KARVO_RCL2009.XML");
-inline const QString kPreviousContributionsFileName = QStringLiteral("KARVO_Aportes2009.XML");
 
-}  // namespace lrf
+}  // namespace lrf::generator

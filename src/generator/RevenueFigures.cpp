@@ -4,7 +4,7 @@
 #include "generator/Primitives.h"
 #include "generator/RevenueAnnexFigures.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 // Every revenue query of this family limits the allocations to the chosen entity this way.
@@ -130,4 +130,4 @@ void RevenueFigures::computeConta(BlockContext& context) {
     runOpcaoBlock(context, blocks);
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -4,7 +4,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // The figures of the cadastro "Receitas": revenue realised, updated, cancelled and budgeted,
 // financial surplus (this file), then net current revenue, Fundeb balance and pension-scheme
@@ -28,4 +28,4 @@ struct BudgetSpread {
 };
 BudgetSpread spreadOverBimesters(double total);
 
-}  // namespace lrf
+}  // namespace lrf::generator

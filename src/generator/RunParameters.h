@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lrf {
+namespace lrf::generator {
 
 // What one generation run works on, fixed before it starts.
 struct RunParameters {
@@ -18,4 +18,4 @@ struct RunParameters {
     static QString secondMonthOf(int bimester) { return QStringLiteral("%1").arg(2 * bimester, 2, 10, QLatin1Char('0')); }
 };
 
-}  // namespace lrf
+}  // namespace lrf::generator

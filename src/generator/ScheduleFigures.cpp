@@ -7,9 +7,10 @@
 #include "common/Error.h"
 #include "data/CommandDataset.h"
 #include "generator/BlockContext.h"
+#include "manual/ManualFiles.h"
 #include "generator/Primitives.h"
 
-namespace lrf {
+namespace lrf::generator {
 namespace {
 
 // The schedule columns in month order, as the schedule query names them.
@@ -75,22 +76,16 @@ const std::array<const char*, 11> kPartnershipDados{
 double partnershipAmount(const data::Dataset& file, const QString& field) {
     if (data::isNumericType(file.field(field).type))
         return file.asDouble(field);
-    return amountFromTypedText(file.asText(field));
+    return manual::amountFromTypedText(file.asText(field));
 }
 
 // The entity's record of the PPP file; with every entity, the first record of the file. No file,
 // or no record for the entity, gives eleven zeros.
 void publicPrivatePartnerships(BlockContext& context) {
     std::array<double, 11> amounts{};
-    const QString filter =
-        context.entityCode() == 0
-            ? QString()
-            : QStringLiteral("entidade = '") + QString::number(context.entityCode()) + QStringLiteral("'");
     context.conta().setValue(QStringLiteral("De Caráter Continuado Derivada das PPP"));
-    if (std::optional<data::Dataset> file = context.loadDataFile(kPublicPrivatePartnershipFileName)) {
-        file->setFilter(filter);
-        file->setFiltered(true);
-        file->first();
+    if (std::optional<data::Dataset> file =
+            context.dataFileRecords(manual::manualFile(manual::ManualFileKind::PublicPrivatePartnership))) {
         if (!file->isEmpty())
             for (std::size_t year = 0; year < amounts.size(); ++year)
                 amounts[year] = partnershipAmount(*file, QStringLiteral("ano%1").arg(year + 1));
@@ -102,17 +97,6 @@ void publicPrivatePartnerships(BlockContext& context) {
 
 }  // namespace
 
-double amountFromTypedText(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    bool ok = false;
-    const double amount = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(amount))
-        throw Error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
-    return amount;
-}
-
 std::vector<OpcaoBlock> scheduleBlocks() {
     return {
         {QStringLiteral("Programação Financeira"), TitleMatch::Exact, financialProgramming},
@@ -121,4 +105,4 @@ std::vector<OpcaoBlock> scheduleBlocks() {
     };
 }
 
-}  // namespace lrf
+}  // namespace lrf::generator

@@ -5,7 +5,7 @@
 
 #include "generator/FigureFamily.h"
 
-namespace lrf {
+namespace lrf::generator {
 
 // Blocks of the cadastro "Despesas" that write per-entity schedules, selected by the exact
 // opcao name: "Programação Financeira" (twelve monthly disbursement totals per entity, from the
@@ -13,11 +13,6 @@ namespace lrf {
 // the PPP window).
 std::vector<OpcaoBlock> scheduleBlocks();
 
-inline const QString kPublicPrivatePartnershipFileName = QStringLiteral("KARVO_PPP2008.XML");
 
-// An amount the PPP window keeps as typed text, read as the workstation reads it: Brazilian
-// Portuguese, "," before the decimals and "." between thousands ("1.500,50"). Blank text is 0.
-// Throws lrf::Error for any other text.
-double amountFromTypedText(const QString& text);
 
-}  // namespace lrf
+}  // namespace lrf::generator

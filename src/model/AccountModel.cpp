@@ -3,7 +3,7 @@
 #include "data/DataPacket.h"
 #include "data/Dataset.h"
 
-namespace lrf {
+namespace lrf::model {
 namespace {
 
 // Field values are read by name without regard to case; a field the level lacks is an error
@@ -74,4 +74,4 @@ AccountModel readAccountModel(const QString& path) {
     return model;
 }
 
-}  // namespace lrf
+}  // namespace lrf::model

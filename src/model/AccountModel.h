@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace lrf {
+namespace lrf::model {
 
 // The court's account model ("ID_KARVO2009.XML"): the skeleton the document must hold, read
 // once per run into plain records in file order.
@@ -44,7 +44,6 @@ struct AccountModel {
     QList<ModelCadastro> cadastros;
 };
 
-inline const QString kAccountModelFileName = QStringLiteral("ID_KARVO2009.XML");
 // The layout version this program writes.
 inline const QString kLayoutVersion = QStringLiteral("4.3");
 
@@ -52,4 +51,4 @@ inline const QString kLayoutVersion = QStringLiteral("4.3");
 // file when it is missing, is not a data packet or lacks a field of its levels.
 AccountModel readAccountModel(const QString& path);
 
-}  // namespace lrf
+}  // namespace lrf::model

@@ -6,7 +6,7 @@
 #include "common/Error.h"
 #include "model/OutputDocument.h"
 
-namespace lrf {
+namespace lrf::model {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString writeOutputDocument(const OutputDocument& document, const QString& folde
     return path;
 }
 
-}  // namespace lrf
+}  // namespace lrf::model

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lrf {
+namespace lrf::model {
 
 class OutputDocument;
 
@@ -29,4 +29,4 @@ void writeDocumentLines(const QStringList& lines, const QString& filePath);
 // Writes the document as "lrfcapturacontas.xml" in folder and returns the file's path.
 QString writeOutputDocument(const OutputDocument& document, const QString& folder);
 
-}  // namespace lrf
+}  // namespace lrf::model

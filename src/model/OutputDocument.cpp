@@ -1,6 +1,6 @@
 #include "model/OutputDocument.h"
 
-namespace lrf {
+namespace lrf::model {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString escapeAttributeValue(const QString& value) {
     return result;
 }
 
-}  // namespace lrf
+}  // namespace lrf::model

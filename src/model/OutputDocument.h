@@ -6,7 +6,7 @@
 
 #include "model/OutputElement.h"
 
-namespace lrf {
+namespace lrf::model {
 
 // The output document: an XML declaration (version "1.0", encoding "iso-8859-1", the encoding
 // the file writer uses) and one root element, which the document owns.
@@ -42,4 +42,4 @@ class OutputDocument {
 // stays raw (the schema location carries one); other characters that XML does not allow are left out.
 QString escapeAttributeValue(const QString& value);
 
-}  // namespace lrf
+}  // namespace lrf::model

@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 
-namespace lrf {
+namespace lrf::model {
 
 OutputElement::OutputElement(OutputDocument* document, QString tag)
     : document_(document), tag_(std::move(tag)) {}
@@ -94,4 +94,4 @@ void OutputElement::clearChildren() {
     children_.clear();
 }
 
-}  // namespace lrf
+}  // namespace lrf::model

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace lrf {
+namespace lrf::model {
 
 class OutputDocument;
 
@@ -85,4 +85,4 @@ class OutputCollection : public OutputElement {
     }
 };
 
-}  // namespace lrf
+}  // namespace lrf::model

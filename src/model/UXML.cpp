@@ -2,7 +2,7 @@
 
 #include "common/Error.h"
 
-namespace lrf {
+namespace lrf::model {
 
 int TXMLPeriodicidadeType::properties() const {
     const QString text = attribute(QStringLiteral("properties"));
@@ -18,4 +18,4 @@ void TXMLSistemaType::setSchemaLocation(const QString& xsiNamespace, const QStri
                    courtNamespace + QStringLiteral(" \tfile:/xmlimports/lrfcapturaSchema.xsd"));
 }
 
-}  // namespace lrf
+}  // namespace lrf::model

@@ -4,7 +4,7 @@
 
 #include "model/OutputElement.h"
 
-namespace lrf {
+namespace lrf::model {
 
 // The typed elements of the fiscal-responsibility capture document. Each collection class
 // creates its children as the next class down: sistema > cadastro > opcao > tipo > conta >
@@ -110,4 +110,4 @@ class TXMLSistemaType : public OutputCollection<TXMLCadastroType> {
     void setSchemaLocation(const QString& xsiNamespace, const QString& courtNamespace);
 };
 
-}  // namespace lrf
+}  // namespace lrf::model

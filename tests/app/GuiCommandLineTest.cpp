@@ -2,7 +2,7 @@
 
 #include "app/GuiCommandLine.h"
 
-namespace lrf {
+namespace lrf::app {
 namespace {
 
 TEST(GuiCommandLineTest, PackageInformationOnlyWhenTheSecondArgumentIsDesign) {
@@ -32,4 +32,4 @@ TEST(GuiCommandLineTest, PackageInformationOnlyWhenTheSecondArgumentIsDesign) {
 }
 
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::app

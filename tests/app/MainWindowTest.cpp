@@ -19,14 +19,18 @@
 #include "TempDir.h"
 #include "app/MainWindow.h"
 #include "app/MarqueeLabel.h"
-#include "app/WaitWindow.h"
+#include "app/WindowRegistration.h"
 #include "common/Error.h"
+#include "config/Settings.h"
+#include "data/DataModule.h"
+#include "widgets/WaitWindow.h"
 
-namespace lrf {
+namespace lrf::app {
 namespace {
 
+using widgets::WaitWindow;
+
 const QString kVersion = QString::fromLatin1(build::kVersion);
-const QString kExitQuestion = QStringLiteral("Deseja Finalizar o Módulo Gerador XML?");
 
 // A child window that can refuse to close, as the generator does while a run is in progress.
 class StubbornWindow : public QWidget {
@@ -47,9 +51,28 @@ void flushDeletes() {
     QCoreApplication::processEvents();
 }
 
+// The program's navigation with every window replaced by a stand-in titled with its button's
+// name: the frame's behaviour does not depend on what the windows do.
+NavigationTable standInNavigation() {
+    data::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
+    NavigationTable table = programNavigation(unopened);
+    for (NavigationButton& button : table)
+        if (button.open) {
+            const QString name = button.name;
+            button.open = [name](widgets::WindowHost&) { return createPlaceholderWindow(name, name); };
+        }
+    return table;
+}
+
+void setWindow(NavigationTable& table, const QString& button, WindowFactory factory) {
+    for (NavigationButton& entry : table)
+        if (entry.name == button)
+            entry.open = std::move(factory);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TFrmPrincipalXMLRV> makeWindow(ChildWindowRegistry registry = standardChildWindows()) {
+    std::unique_ptr<TFrmPrincipalXMLRV> makeWindow(NavigationTable registry = standInNavigation()) {
         MainWindowOptions options;
         options.programDirectory = programDir.path();
         options.captureHost = QStringLiteral("tce.example.org");
@@ -177,7 +200,7 @@ TEST_F(MainWindowTest, CaptionTellsTheSuiteProgramsDateAndTheVersion) {
         }
         MainWindowOptions options;
         options.programDirectory = dir.path();
-        TFrmPrincipalXMLRV window(sink, standardChildWindows(), options);
+        TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
         EXPECT_EQ(window.windowTitle(), c.caption);
         EXPECT_EQ(window.objectName(), QStringLiteral("TFrmPrincipalXMLRV"));
         // The version pane shows the version with or without the suite program.
@@ -240,7 +263,7 @@ TEST_F(MainWindowTest, NavigationClickReplacesTheOpenChild) {
     click(*window, QStringLiteral("Btndados"));
     QWidget* opened = window->childWindow();
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Visualização do XML"));
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Btndados"));
     EXPECT_TRUE(window->childSubWindow()->isMaximized());
     EXPECT_TRUE(opened->isVisible());
     const QPointer<QWidget> first = opened;
@@ -248,50 +271,26 @@ TEST_F(MainWindowTest, NavigationClickReplacesTheOpenChild) {
     click(*window, QStringLiteral("btngerador"));
     EXPECT_TRUE(first.isNull());  // destroyed, not just hidden
     ASSERT_NE(window->childWindow(), nullptr);
-    EXPECT_EQ(window->childWindow()->windowTitle(), QStringLiteral("Gerador XML"));
-    EXPECT_EQ(window->childWindow()->objectName(), QStringLiteral("TFrmGeraXML"));
+    EXPECT_EQ(window->childWindow()->objectName(), QStringLiteral("btngerador"));
     EXPECT_TRUE(window->childSubWindow()->isMaximized());
     EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(sink.shown.isEmpty());
-}
-
-TEST_F(MainWindowTest, EveryChildButtonOpensAWindowWithItsCaption) {
-    const QList<QPair<const char*, QString>> windows{
-        {"Btndados", QStringLiteral("Visualização do XML")},
-        {"btngerador", QStringLiteral("Gerador XML")},
-        {"btnReceita", QStringLiteral("Classificação das Fichas de Receita")},
-        {"BtnDespesa", QStringLiteral("Classificação das Fichas de Despesa")},
-        {"btnrestos", QStringLiteral("Classificação dos Restos à Pagar")},
-        {"btnrestosatual", QStringLiteral("Frmrestosex")},
-        {"BtnGarantia", QStringLiteral("Garantias e Contragarantias")},
-        {"btnderivadas", QStringLiteral("Despesas de Caráter Continuado Derivada da PPP")},
-        {"btnobrig", QStringLiteral("Obrigações Financeiras")},
-        {"BTNRCL", QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres")},
-        {"BTNAPORTES", QStringLiteral("Aportes do RPPS do Exercício Anterior")},
-        {"btndivida", QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior")},
-        {"BTNSAUDE", QStringLiteral("Despesa Saúde")},
-    };
-    auto window = makeWindow();
-    for (const auto& [button, caption] : windows) {
-        click(*window, QString::fromLatin1(button));
-        ASSERT_NE(window->childWindow(), nullptr) << button;
-        EXPECT_EQ(window->childWindow()->windowTitle(), caption) << button;
-        EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1) << button;
-    }
 }
 
 TEST_F(MainWindowTest, OpeningShowsTheWaitWindowAfterTheOldChildIsGoneAndRemovesItAfterwards) {
     QPointer<QWidget> previous;
     bool previousGoneAtCreation = false;
     bool waitShownAtCreation = false;
-    ChildWindowRegistry registry = standardChildWindows();
-    registry.add(QStringLiteral("btngerador"), [&](TFrmPrincipalXMLRV& main) {
+    NavigationTable registry = standInNavigation();
+    TFrmPrincipalXMLRV* main = nullptr;
+    setWindow(registry, QStringLiteral("btngerador"), [&](widgets::WindowHost&) {
         previousGoneAtCreation = previous.isNull();
-        auto* wait = main.findChild<WaitWindow*>();
+        auto* wait = main->findChild<WaitWindow*>();
         waitShownAtCreation = wait && wait->isVisible();
         return new QWidget;
     });
     auto window = makeWindow(std::move(registry));
+    main = window.get();
     click(*window, QStringLiteral("btnobrig"));
     previous = window->childWindow();
     ASSERT_FALSE(previous.isNull());
@@ -302,8 +301,8 @@ TEST_F(MainWindowTest, OpeningShowsTheWaitWindowAfterTheOldChildIsGoneAndRemoves
 }
 
 TEST_F(MainWindowTest, AFailingWindowIsReportedAndTheWaitWindowStillGoes) {
-    ChildWindowRegistry registry = standardChildWindows();
-    registry.add(QStringLiteral("btnReceita"), [](TFrmPrincipalXMLRV&) -> QWidget* {
+    NavigationTable registry = standInNavigation();
+    setWindow(registry, QStringLiteral("btnReceita"), [](widgets::WindowHost&) -> QWidget* {
         throw Error(QStringLiteral("Tabela RECDIS não encontrada"));
     });
     auto window = makeWindow(std::move(registry));
@@ -353,8 +352,8 @@ TEST_F(MainWindowTest, ExitWithAChildClosesTheChildOnly) {
 
 TEST_F(MainWindowTest, AChildThatRefusesToCloseStays) {
     QPointer<StubbornWindow> stubborn;
-    ChildWindowRegistry registry = standardChildWindows();
-    registry.add(QStringLiteral("btngerador"), [&](TFrmPrincipalXMLRV&) {
+    NavigationTable registry = standInNavigation();
+    setWindow(registry, QStringLiteral("btngerador"), [&](widgets::WindowHost&) {
         stubborn = new StubbornWindow;
         stubborn->setWindowTitle(QStringLiteral("Gerador XML"));
         return stubborn.data();
@@ -365,8 +364,12 @@ TEST_F(MainWindowTest, AChildThatRefusesToCloseStays) {
 
     click(*window, QStringLiteral("btnsair"));   // exit: refused, and no question either
     click(*window, QStringLiteral("BTNSAUDE"));  // another window: refused too
-    window->close();                             // nor does the program end under it
+    EXPECT_TRUE(sink.shown.isEmpty());
+    sink.scriptedAnswers = {Answer::Yes};
+    window->close();  // the title bar asks; a Yes still does not end the program under it
     flushDeletes();
+    EXPECT_EQ(sink.texts(), QStringList{kExitQuestion});
+    sink.shown.clear();
     StubbornWindow* stayed = stubborn.data();
     ASSERT_NE(stayed, nullptr);
     EXPECT_TRUE(stayed->isVisible());
@@ -407,9 +410,6 @@ TEST_F(MainWindowTest, CancelFlagIsTakenOnce) {
     EXPECT_TRUE(window->isCancelRequested());
     EXPECT_TRUE(window->takeCancelRequest());
     EXPECT_FALSE(window->takeCancelRequest());
-    window->requestCancel();
-    window->clearCancelRequest();
-    EXPECT_FALSE(window->takeCancelRequest());
 }
 
 class UrlCatcher : public QObject {
@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, CaptureModuleOpensTheCourtsPageInTheBrowser) {
 TEST_F(MainWindowTest, FirstShownIsSignalledOnce) {
     MainWindowOptions options;
     options.programDirectory = programDir.path();
-    TFrmPrincipalXMLRV window(sink, standardChildWindows(), options);
+    TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
     int count = 0;
     QObject::connect(&window, &TFrmPrincipalXMLRV::firstShown, [&] { ++count; });
     window.show();
@@ -446,7 +446,44 @@ TEST_F(MainWindowTest, FirstShownIsSignalledOnce) {
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(MainWindowTest, TheTitleBarCloseAsksTheExitQuestionToo) {
+    auto window = makeWindow();
+    sink.scriptedAnswers = {Answer::No};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(sink.texts(), QStringList{kExitQuestion});
+    EXPECT_TRUE(window->isVisible());
+    sink.scriptedAnswers = {Answer::Yes};
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, CaptureModuleWithoutABrowserShowsTheAddress) {
+    MainWindowOptions options;
+    options.programDirectory = programDir.path();
+    options.captureHost = QStringLiteral("tce.example.org");
+    options.openUrl = [](const QUrl&) { return false; };
+    TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
+    window.show();
+    click(window, QStringLiteral("btnmodulo"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Não foi possível abrir o navegador.\rAcesse o Módulo Captura pelo "
+                                                 "endereço:\rhttp://tce.example.org:8080/lrfcaptura"));
+}
+
+TEST_F(MainWindowTest, TheLockGivesEveryButtonBackItsOwnState) {
+    auto window = makeWindow();
+    window->setNavigationEnabled(QStringLiteral("btndivida"), false);
+    window->lockNavigation();
+    for (QToolButton* button : window->allNavigationButtons())
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    window->unlockNavigation();
+    for (QToolButton* button : window->allNavigationButtons())
+        EXPECT_EQ(button->isEnabled(), button->objectName() != QStringLiteral("btndivida"))
+            << button->objectName().toStdString();
+}
+
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::app
 
 #include "MainWindowTest.moc"

@@ -7,7 +7,7 @@
 #include "app/LoadedModules.h"
 #include "app/PackageInfoWindow.h"
 
-namespace lrf {
+namespace lrf::app {
 namespace {
 
 const LoadedModule* moduleStartingWith(const QList<LoadedModule>& modules, const QString& prefix) {
@@ -92,4 +92,4 @@ TEST(PackageInfoWindowTest, ShowsThisProcessAndEscapeClosesIt) {
 }
 
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::app

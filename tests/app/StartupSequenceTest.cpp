@@ -15,17 +15,19 @@
 #include "BuildInfo.h"
 #include "TempDir.h"
 #include "TestInstallation.h"
-#include "app/ChildWindowRegistry.h"
+#include "app/WindowRegistration.h"
 #include "app/MainWindow.h"
 #include "app/StartupSequence.h"
-#include "app/WaitWindow.h"
+#include "widgets/WaitWindow.h"
 #include "cli/SampleInstallation.h"
 #include "data/ChartLoad.h"
 #include "data/ChartVersionFile.h"
 #include "data/DataModule.h"
 
-namespace lrf {
+namespace lrf::app {
 namespace {
+
+using widgets::WaitWindow;
 
 const QString kVersion = QString::fromLatin1(build::kVersion);
 
@@ -70,7 +72,7 @@ protected:
         dataModule = std::make_unique<data::DataModule>(settings);
         MainWindowOptions options;
         options.programDirectory = programDir.path();
-        window = std::make_unique<TFrmPrincipalXMLRV>(sink, standardChildWindows(), options);
+        window = std::make_unique<TFrmPrincipalXMLRV>(sink, programNavigation(*dataModule), options);
         startup = std::make_unique<StartupSequence>(*window, *dataModule, [this] { ++quitCalls; });
         window->show();
         for (int i = 0; i < 1000 && startup->result() == StartupSequence::Result::NotRun; ++i)
@@ -287,4 +289,4 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
 }
 
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::app

@@ -10,8 +10,12 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
 #include "model/AccountModel.h"
+#include "generator/Generation.h"
+#include "config/InstallationFiles.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 
 namespace {
 
@@ -74,7 +78,7 @@ TEST_F(CommandLineTest, GenerateWritesTheWholeModelInOrder) {
                    QStringLiteral("--stats")}),
               cli::kSuccess);
     const QByteArray document = test::readFile(out + QStringLiteral("/lrfcapturacontas.xml"));
-    const AccountModel model = readAccountModel(installation->tableDefinitions + kAccountModelFileName);
+    const AccountModel model = readAccountModel(installation->tableDefinitions + config::kAccountModelFileName);
     const QStringList written = elementNames(document);
     const QStringList expected = modelNames(model);
     ASSERT_GT(expected.size(), 100);

@@ -8,8 +8,13 @@
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "data/DataModule.h"
+#include "model/AccountModel.h"
+#include "generator/Generation.h"
+#include "config/InstallationFiles.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "generator/FigureFamily.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 using lrf::test::accountModelPacket;
 using lrf::test::standardRoot;
 

@@ -79,7 +79,7 @@ INSERT INTO RECEIT (PKREC, FICHA, DTLAN, VAREC) VALUES (7, 703, '2009-01-15', 45
 )");
 
 // Health lines as the health window keeps them. Code 4.20 of entity 1 differs in every month and
-// field; entity 0 has a row of its own; 4.10 has a typed annulment of 150.00.
+// field; entity 2 has it for January; 4.10 has a typed annulment of 150.00.
 const QByteArray kHealthFile = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="ENTIDADE" fieldtype="i4"/><FIELD attrname="CODIGO" fieldtype="string" WIDTH="6"/><FIELD attrname="NOME" fieldtype="string" WIDTH="100"/><FIELD attrname="BIMESTRE" fieldtype="string" WIDTH="20"/><FIELD attrname="VALORLIQUIDADO" fieldtype="r8"/><FIELD attrname="VALORANULADO" fieldtype="r8"/><FIELD attrname="VALORORCADOINICIAL" fieldtype="r8"/><FIELD attrname="VALORORCADOATUAL" fieldtype="r8"/></FIELDS><PARAMS/></METADATA><ROWDATA>
 <ROW ENTIDADE="1" CODIGO="4.10" NOME="Recursos do Sistema Único de Saúde - SUS" BIMESTRE="01" VALORLIQUIDADO="150" VALORANULADO="150" VALORORCADOINICIAL="900" VALORORCADOATUAL="950"/>
@@ -88,7 +88,6 @@ const QByteArray kHealthFile = R"(<?xml version="1.0" encoding="UTF-8" standalon
 <ROW ENTIDADE="1" CODIGO="4.20" NOME="Recursos de Operações de Crédito" BIMESTRE="05" VALORLIQUIDADO="555" VALORANULADO="55" VALORORCADOINICIAL="5000" VALORORCADOATUAL="5500"/>
 <ROW ENTIDADE="1" CODIGO="4.20" NOME="Recursos de Operações de Crédito" BIMESTRE="06" VALORLIQUIDADO="666" VALORANULADO="66" VALORORCADOINICIAL="6000" VALORORCADOATUAL="6600"/>
 <ROW ENTIDADE="2" CODIGO="4.20" NOME="Recursos de Operações de Crédito" BIMESTRE="01" VALORLIQUIDADO="10" VALORANULADO="1" VALORORCADOINICIAL="100" VALORORCADOATUAL="100"/>
-<ROW ENTIDADE="0" CODIGO="4.20" NOME="Recursos de Operações de Crédito" BIMESTRE="01" VALORLIQUIDADO="1000" VALORANULADO="0" VALORORCADOINICIAL="3000" VALORORCADOATUAL="3000"/>
 </ROWDATA></DATAPACKET>
 )";
 
@@ -313,8 +312,10 @@ TEST_F(EducationHealthFiguresTest, HealthFileFeedsItsThreeCodes) {
          "valor_atualizado=5500.00 valor_liquidado=555.00 | valor_atualizado=6600.00 valor_liquidado=666.00"},
         {"another entity", kHealthExpense, "4.20", 2, 1,
          "valor_atualizado=100.00 valor_liquidado=10.00 | valor_atualizado=0.00 valor_liquidado=0.00"},
-        {"entity 0 reads the records of entity 0", kHealthExpense, "4.20", 0, 1,
-         "valor_atualizado=3000.00 valor_liquidado=1000.00 | valor_atualizado=0.00 valor_liquidado=0.00"},
+        {"every entity adds up the entities' records", kHealthExpense, "4.20", 0, 1,
+         "valor_atualizado=1400.00 valor_liquidado=121.00 | valor_atualizado=1400.00 valor_liquidado=222.00"},
+        {"every entity, annulled", kHealthAnnulled, "4.20", 0, 1,
+         "valor_anulado=-12.00 | valor_anulado=-22.00"},
         {"no record for the months", kHealthExpense, "4.30", 1, 1,
          "valor_atualizado=0.00 valor_liquidado=0.00 | valor_atualizado=0.00 valor_liquidado=0.00"},
         {"typed annulments turn negative", kHealthAnnulled, "4.20", 1, 1,

@@ -9,8 +9,11 @@
 #include "generator/ExpenseAnnexFigures.h"
 #include "generator/ExpenseFigures.h"
 #include "generator/ScheduleFigures.h"
+#include "manual/ManualFiles.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 
 namespace {
 
@@ -409,13 +412,13 @@ TEST_F(ExpenseFiguresTest, PartnershipAmountsComeFromTheEntitysRecord) {
 }
 
 TEST(TypedAmountTest, ReadsTheWorkstationsForm) {
-    EXPECT_EQ(amountFromTypedText(QStringLiteral("150,50")), 150.5);
-    EXPECT_EQ(amountFromTypedText(QStringLiteral("1.500,50")), 1500.5);
-    EXPECT_EQ(amountFromTypedText(QStringLiteral(" 0 ")), 0);
-    EXPECT_EQ(amountFromTypedText(QStringLiteral("-3")), -3);
-    EXPECT_EQ(amountFromTypedText(QString()), 0);
-    EXPECT_THROW(amountFromTypedText(QStringLiteral("12,3,4")), Error);
-    EXPECT_THROW(amountFromTypedText(QStringLiteral("R$ 10")), Error);
+    EXPECT_EQ(manual::amountFromTypedText(QStringLiteral("150,50")), 150.5);
+    EXPECT_EQ(manual::amountFromTypedText(QStringLiteral("1.500,50")), 1500.5);
+    EXPECT_EQ(manual::amountFromTypedText(QStringLiteral(" 0 ")), 0);
+    EXPECT_EQ(manual::amountFromTypedText(QStringLiteral("-3")), -3);
+    EXPECT_EQ(manual::amountFromTypedText(QString()), 0);
+    EXPECT_THROW(manual::amountFromTypedText(QStringLiteral("12,3,4")), Error);
+    EXPECT_THROW(manual::amountFromTypedText(QStringLiteral("R$ 10")), Error);
 }
 
 // ---- Asset sale, other pension-scheme expenses and legislative consolidation

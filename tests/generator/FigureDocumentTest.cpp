@@ -7,6 +7,7 @@
 #include "generator/DocumentAssembly.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 namespace {
 

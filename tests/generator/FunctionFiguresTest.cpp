@@ -7,6 +7,7 @@
 #include "generator/FunctionFigures.h"
 
 using namespace lrf;
+using namespace lrf::model;
 using namespace lrf::generator;
 
 namespace {

@@ -8,8 +8,12 @@
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
+#include "model/AccountModel.h"
+#include "config/InstallationFiles.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 
 namespace {
 
@@ -32,10 +36,9 @@ protected:
         dataModule = installation.openDataModule();
     }
     void sql(const QString& statement) { dataModule->Conexao().execute(statement); }
-    std::optional<RunParameters> prepare(const QString& entry = QStringLiteral("0012 - CÂMARA MUNICIPAL"),
-                                         int bimesterIndex = 2) {
+    std::optional<RunParameters> prepare(int entity = 12, int bimester = 3) {
         messages.shown.clear();
-        return prepareRun(*dataModule, messages, {entry, bimesterIndex, installation.directory()});
+        return prepareRun(*dataModule, messages, {entity, bimester, installation.directory()});
     }
 
     test::TestInstallation installation;
@@ -68,9 +71,13 @@ TEST_F(GenerationChecksTest, ParametersOfARunThatMayStart) {
 }
 
 TEST_F(GenerationChecksTest, EntityCodeIsReadUpToTheSeparator) {
-    EXPECT_EQ(prepare(QStringLiteral("0000 - CONSOLIDADO"))->entityCode, 0);
-    EXPECT_EQ(prepare(QStringLiteral("12345 - ENTIDADE NOVA"))->entityCode, 12345);
-    EXPECT_THROW(prepare(QString()), Error) << "an empty entity list cannot give a code";
+    EXPECT_EQ(entityCodeOfEntry(QStringLiteral("0000 - CONSOLIDADO")), 0);
+    EXPECT_EQ(entityCodeOfEntry(QStringLiteral("12345 - ENTIDADE NOVA")), 12345);
+    EXPECT_THROW(entityCodeOfEntry(QString()), Error) << "an empty entity list cannot give a code";
+    EXPECT_EQ(prepare(12345)->entityCode, 12345);
+    EXPECT_TRUE(entityExists(*dataModule, 12));
+    EXPECT_TRUE(entityExists(*dataModule, 0));
+    EXPECT_FALSE(entityExists(*dataModule, 13));
 }
 
 TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
@@ -124,7 +131,7 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
 
     // A folder that does not exist is the first thing checked.
     messages.shown.clear();
-    EXPECT_FALSE(prepareRun(*dataModule, messages, {QStringLiteral("0000 - X"), 0, installation.directory() + "nada/"}));
+    EXPECT_FALSE(prepareRun(*dataModule, messages, {0, 1, installation.directory() + "nada/"}));
     EXPECT_EQ(messages.shown,
               (QList<Message>{{QStringLiteral("Atenção"),
                                QStringLiteral("Local onde o Arquivo será gerado Inexistente!"),

@@ -7,6 +7,7 @@
 #include "generator/Primitives.h"
 
 using namespace lrf;
+using namespace lrf::generator;
 
 TEST(FigureFormat, RoundsToTenThousandthsThenToHundredthsWithTiesToEven) {
     const struct {

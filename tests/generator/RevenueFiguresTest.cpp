@@ -10,6 +10,8 @@
 #include "model/OutputDocument.h"
 
 using namespace lrf;
+using namespace lrf::model;
+using namespace lrf::generator;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "model/UXML.h"
 
 using namespace lrf;
+using namespace lrf::model;
 
 namespace {
 

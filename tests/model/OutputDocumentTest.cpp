@@ -5,6 +5,7 @@
 #include "model/UXML.h"
 
 using namespace lrf;
+using namespace lrf::model;
 
 namespace {
 

@@ -12,14 +12,20 @@
 #include "model/OutputDocument.h"
 #include "model/UXML.h"
 
-namespace lrf {
+namespace lrf::generator {
 class FigureFamily;
+}  // namespace lrf::generator
+
+namespace lrf {
 namespace data {
 class DataModule;
 }
 }  // namespace lrf
 
 namespace lrf::test {
+
+using namespace lrf::model;
+using namespace lrf::generator;
 
 class TestInstallation;
 

@@ -1,4 +1,4 @@
-#include "generator/TFrmGeraXML.h"
+#include "generator/ui/TFrmGeraXML.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,26 +24,21 @@
 #include <exception>
 #include <utility>
 
-#include "app/ChildWindowRegistry.h"
-#include "app/MainWindow.h"
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "generator/Generation.h"
+#include "widgets/WindowHost.h"
 
-namespace lrf {
+namespace lrf::generator::ui {
 
 namespace {
 
 const QString kAttention = QStringLiteral("Atenção");
 const QString kClose = QStringLiteral("Fechar");
 const QString kCancel = QStringLiteral("Cancelar");
-
-// The main-window buttons that could start another run or open another window.
-const char* const kLockedMainWindowButtons[] = {
-    "btngerador",     "btnmodulo", "btnReceita",   "BtnDespesa", "Btndados",   "BtnGarantia", "btnrestos",
-    "btnrestosatual", "btnobrig",  "btnderivadas", "BTNRCL",     "BTNAPORTES", "btndivida",   "BTNSAUDE",
-};
+const QString kCloseRefusedDuringRun =
+    QStringLiteral("Geração do XML em andamento: cancele a geração antes de fechar.");
 
 // State image of a log row: a green tick, the conta was written.
 QIcon writtenContaIcon() {
@@ -88,7 +83,7 @@ public:
         window_.lstArqs_->scrollToItem(item);
     }
     void keepAlive() override { QCoreApplication::processEvents(); }
-    bool takeCancelRequest() override { return window_.mainWindow_.takeCancelRequest(); }
+    bool takeCancelRequest() override { return window_.host_.takeCancelRequest(); }
     void lockControls() override { window_.lockControls(); }
     void restoreControls() override { window_.restoreControls(); }
     // The folder button stays usable during a run: the file goes where the field points now.
@@ -99,9 +94,9 @@ private:
     QIcon rowIcon_;
 };
 
-TFrmGeraXML::TFrmGeraXML(TFrmPrincipalXMLRV& mainWindow, data::DataModule& dataModule, QWidget* parent)
+TFrmGeraXML::TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
-      mainWindow_(mainWindow),
+      host_(host),
       dataModule_(dataModule),
       observer_(std::make_unique<Observer>(*this)),
       folderChooser_(defaultFolderChooser) {
@@ -116,7 +111,7 @@ TFrmGeraXML::~TFrmGeraXML() {
     // Never leave the main window's navigation locked behind a window that is gone (a run that
     // ended by an error keeps the lock until a cancel).
     if (isLocked())
-        setMainWindowButtonsEnabled(true);
+        host_.unlockNavigation();
 }
 
 QString TFrmGeraXML::initialOutputFolder() {
@@ -237,9 +232,13 @@ void TFrmGeraXML::setStatementRecorder(std::function<void(const QString&)> recor
 
 void TFrmGeraXML::setOutputFolder(const QString& folder) {
     outputFolder_ = folder;
-    // The field shows the folder in upper case; on a file system where case matters the run must
-    // still use it as chosen, so the chosen text is kept apart (and shown as the tooltip).
+    // Windows users know the field in upper case; where case matters, an upper-cased path would
+    // name a folder that does not exist, so it is shown as chosen.
+#ifdef Q_OS_WIN
     EdtLocal_->setText(folder.toUpper());
+#else
+    EdtLocal_->setText(folder);
+#endif
     EdtLocal_->setToolTip(folder);
 }
 
@@ -263,14 +262,15 @@ void TFrmGeraXML::btngerarClick() {
         return;
     }
     running_ = true;
-    const GenerationChoice choice{cbent_->currentText(), CbMes_->currentIndex(), outputFolder_};
     try {
-        generate(dataModule_, *observer_, mainWindow_.messages(), choice, statementRecorder_);
+        const GenerationChoice choice{entityCodeOfEntry(cbent_->currentText()), CbMes_->currentIndex() + 1,
+                                      outputFolder_};
+        generate(dataModule_, *observer_, host_.messages(), choice, statementRecorder_);
     } catch (const Error& error) {
         // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
-        mainWindow_.reportError(error.message());
+        host_.reportError(error.message());
     } catch (const std::exception& error) {
-        mainWindow_.reportError(QString::fromLocal8Bit(error.what()));
+        host_.reportError(QString::fromLocal8Bit(error.what()));
     }
     running_ = false;
     afterRunReturned();
@@ -293,15 +293,15 @@ void TFrmGeraXML::btnfecharClick() {
         close();
         return;
     }
-    if (!mainWindow_.messages().askYesNo(kAttention,
+    if (!host_.messages().askYesNo(kAttention,
                                          QStringLiteral("Deseja realmente cancelar a Geração do XML?")))
         return;
     // Only a run in progress can take the request; after a run that ended by an error a raised flag
     // would linger for nothing.
     if (running_)
-        mainWindow_.requestCancel();
+        host_.requestCancel();
     restoreControls();
-    mainWindow_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"),
+    host_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"),
                                   MessageIcon::Warning);
 }
 
@@ -310,7 +310,7 @@ void TFrmGeraXML::lockControls() {
     btnfechar_->setText(kCancel);
     cbent_->setEnabled(false);
     CbMes_->setEnabled(false);
-    setMainWindowButtonsEnabled(false);
+    host_.lockNavigation();
 }
 
 void TFrmGeraXML::restoreControls() {
@@ -318,17 +318,11 @@ void TFrmGeraXML::restoreControls() {
     btnfechar_->setText(kClose);
     cbent_->setEnabled(true);
     CbMes_->setEnabled(true);
-    setMainWindowButtonsEnabled(true);
+    host_.unlockNavigation();
 }
 
 bool TFrmGeraXML::isLocked() const {
     return !btngerar_->isEnabled();
-}
-
-void TFrmGeraXML::setMainWindowButtonsEnabled(bool enabled) {
-    for (const char* name : kLockedMainWindowButtons)
-        if (QToolButton* button = mainWindow_.navigationButton(QString::fromLatin1(name)))
-            button->setEnabled(enabled);
 }
 
 void TFrmGeraXML::closeEvent(QCloseEvent* event) {
@@ -337,6 +331,8 @@ void TFrmGeraXML::closeEvent(QCloseEvent* event) {
         // while the run winds down: the close then happens as soon as the run has returned.
         if (!isLocked())
             closeRequested_ = true;
+        else
+            host_.showStatusMessage(kCloseRefusedDuringRun);
         event->ignore();
         return;
     }
@@ -345,10 +341,4 @@ void TFrmGeraXML::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void registerGeneratorWindow(ChildWindowRegistry& registry, data::DataModule& dataModule) {
-    registry.add(QStringLiteral("btngerador"), [&dataModule](TFrmPrincipalXMLRV& mainWindow) -> QWidget* {
-        return new TFrmGeraXML(mainWindow, dataModule);
-    });
-}
-
-}  // namespace lrf
+}  // namespace lrf::generator::ui

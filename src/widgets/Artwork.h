@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 
-namespace lrf {
+namespace lrf::widgets {
 
 // The program's pictures, drawn rather than shipped so that they stay sharp at any scale.
 
@@ -22,4 +22,4 @@ QIcon navigationIcon(NavigationPictogram pictogram, const QColor& tile);
 QIcon exitDoorIcon();
 QIcon powerIcon();
 
-}  // namespace lrf
+}  // namespace lrf::widgets

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 
-#include "app/WaitWindow.h"
+#include "widgets/QtMessageSink.h"
+#include "widgets/Translations.h"
+#include "widgets/WaitWindow.h"
 
-namespace lrf {
+namespace lrf::widgets {
 namespace {
 
 TEST(WaitWindowTest, IsASmallBorderlessTranslucentWindowSayingAguarde) {
@@ -64,5 +70,30 @@ TEST(WaitWindowTest, ChartLoadDrivesTheGaugeAlongTheBottomEdge) {
     EXPECT_LE(gauge->height(), 8);
 }
 
+TEST(WaitWindowTest, AMessageBoxShownDuringALoadIsAboveItAndTakesTheClick) {
+    QWidget owner;
+    owner.show();
+    WaitWindow wait(&owner);
+    wait.showNow();
+    EXPECT_FALSE(wait.windowFlags() & Qt::WindowStaysOnTopHint);
+    QtMessageSink sink(&owner);
+    bool boxOnTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(sink.show({QStringLiteral("OK"), QStringLiteral("Carregado"), MessageIcon::Information,
+                         MessageButtons::Ok, Answer::Ok}),
+              Answer::Ok);
+    EXPECT_TRUE(boxOnTop);
+}
+
+TEST(Translations, QtsOwnTextsArePortuguese) {
+    ASSERT_TRUE(installPortugueseTranslations(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+}
+
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::widgets

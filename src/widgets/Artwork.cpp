@@ -1,11 +1,11 @@
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
-namespace lrf {
+namespace lrf::widgets {
 
 namespace {
 
@@ -181,4 +181,4 @@ QIcon powerIcon() {
     return QIcon(pixmap);
 }
 
-}  // namespace lrf
+}  // namespace lrf::widgets

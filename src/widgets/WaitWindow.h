@@ -5,9 +5,10 @@
 class QLabel;
 class QProgressBar;
 
-namespace lrf {
+namespace lrf::widgets {
 
 // The small borderless "Aguarde..." window shown while a child window opens or a long load runs.
+// It stays above the main window but never above a message box, which must take the user's click.
 // Its gauge at the bottom edge shows only when its maximum is not 1 at the moment the window is
 // shown (the initial maximum is 1), or after showGauge().
 class WaitWindow : public QWidget {
@@ -37,4 +38,4 @@ private:
     QProgressBar* gauge_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::widgets

@@ -5,7 +5,7 @@
 
 #include "common/Messages.h"
 
-namespace lrf {
+namespace lrf::widgets {
 
 // Shows each message as a modal message box: its caption, icon, buttons and preselected button,
 // with every "\r" of the text shown as a line break.
@@ -23,4 +23,4 @@ private:
     QPointer<QWidget> owner_;
 };
 
-}  // namespace lrf
+}  // namespace lrf::widgets

@@ -15,13 +15,16 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 
-namespace lrf {
-
-class ChildWindowRegistry;
-class TFrmPrincipalXMLRV;
-namespace data {
+namespace lrf::data {
 class DataModule;
-}
+}  // namespace lrf::data
+
+namespace lrf::widgets {
+class WindowHost;
+}  // namespace lrf::widgets
+
+namespace lrf::generator::ui {
+
 
 // Asks the user for a folder: (parent, dialog caption, folder to start in) -> the chosen folder
 // as the dialog returns it, or an empty text when the user gave up.
@@ -35,8 +38,8 @@ class TFrmGeraXML : public QWidget {
     Q_OBJECT
 public:
     // Fills the entity list from the current exercise (throws lrf::Error or a database error when
-    // it cannot be read). Messages go through the main window's message sink.
-    TFrmGeraXML(TFrmPrincipalXMLRV& mainWindow, data::DataModule& dataModule, QWidget* parent = nullptr);
+    // it cannot be read). Messages, the navigation lock and the cancel flag come from the host.
+    TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
     ~TFrmGeraXML() override;
 
     // The folder dialog behind the button of the folder field (tests put their own here).
@@ -54,7 +57,8 @@ public:
 
     // True from the start of a run until it has returned (a confirmed cancel does not end it).
     bool isRunning() const { return running_; }
-    // The folder the run writes to, as the dialog returned it (the field shows it in upper case).
+    // The folder the run writes to, as the dialog returned it (on Windows the field shows it in
+    // upper case; where file names are case-sensitive it shows it as chosen).
     const QString& outputFolder() const { return outputFolder_; }
 
     // The window's initial folder: "C:\" on Windows, the user's home directory elsewhere.
@@ -76,11 +80,10 @@ private:
     void setOutputFolder(const QString& folder);
     void lockControls();
     void restoreControls();
-    void setMainWindowButtonsEnabled(bool enabled);
     bool isLocked() const;
     void afterRunReturned();
 
-    TFrmPrincipalXMLRV& mainWindow_;
+    widgets::WindowHost& host_;
     data::DataModule& dataModule_;
     std::unique_ptr<Observer> observer_;
     FolderChooser folderChooser_;
@@ -102,7 +105,5 @@ private:
     QTreeWidget* lstArqs_ = nullptr;
 };
 
-// Makes the main window's "Gerador XML" button open the generator window on dataModule.
-void registerGeneratorWindow(ChildWindowRegistry& registry, data::DataModule& dataModule);
 
-}  // namespace lrf
+}  // namespace lrf::generator::ui

@@ -1,4 +1,4 @@
-#include "app/WaitWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -6,16 +6,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 
-namespace lrf {
+namespace lrf::widgets {
 
 namespace {
 constexpr int kGaugeHeight = 6;
 }
 
 WaitWindow::WaitWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("WaitWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(260, 90);
@@ -95,4 +95,4 @@ void WaitWindow::centreOnScreen() {
     move(frame.topLeft());
 }
 
-}  // namespace lrf
+}  // namespace lrf::widgets

@@ -1,9 +1,9 @@
-#include "app/QtMessageSink.h"
+#include "widgets/QtMessageSink.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 
-namespace lrf {
+namespace lrf::widgets {
 
 namespace {
 
@@ -46,6 +46,9 @@ QString QtMessageSink::displayText(const QString& text) {
 
 Answer QtMessageSink::show(const Message& message) {
     QMessageBox box(owner_.data());
+    // Above everything the program shows, the wait window of a long load included, so that the
+    // user can always read and answer it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(message.caption);
     box.setText(displayText(message.text));
     box.setTextFormat(Qt::PlainText);
@@ -67,4 +70,4 @@ Answer QtMessageSink::show(const Message& message) {
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-}  // namespace lrf
+}  // namespace lrf::widgets

@@ -15,14 +15,14 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/ChildWindowRegistry.h"
+#include "app/WindowRegistration.h"
 #include "app/MainWindow.h"
 #include "cli/SampleInstallation.h"
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
-#include "generator/TFrmGeraXML.h"
+#include "generator/ui/TFrmGeraXML.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -40,13 +40,11 @@ int main(int argc, char* argv[]) {
         dataModule.openPrevious();
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the picture
-        lrf::ChildWindowRegistry registry;
-        lrf::registerGeneratorWindow(registry, dataModule);
-        lrf::TFrmPrincipalXMLRV mainWindow(messages, std::move(registry));
+        lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
         mainWindow.showMaximized();
         QApplication::processEvents();
         auto* generator =
-            qobject_cast<lrf::TFrmGeraXML*>(mainWindow.openChildWindow(QStringLiteral("btngerador")));
+            qobject_cast<lrf::generator::ui::TFrmGeraXML*>(mainWindow.openChildWindow(QStringLiteral("btngerador")));
         if (!generator)
             throw lrf::Error(QStringLiteral("the generator window did not open"));
         const QString out = temp.filePath(QStringLiteral("Saida"));

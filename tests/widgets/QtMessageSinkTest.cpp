@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/QtMessageSink.h"
+#include "widgets/QtMessageSink.h"
 
-namespace lrf {
+namespace lrf::widgets {
 namespace {
 
 // What the box looked like when it came up, read from the real dialog.
@@ -109,4 +109,4 @@ TEST(QtMessageSinkTest, DisplayTextTurnsEveryCarriageReturnIntoOneLineBreak) {
 }
 
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::widgets

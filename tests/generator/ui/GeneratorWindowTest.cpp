@@ -17,21 +17,25 @@
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
 #include "TestInstallation.h"
-#include "app/ChildWindowRegistry.h"
+#include "app/WindowRegistration.h"
+#include "config/InstallationFiles.h"
 #include "app/MainWindow.h"
 #include "common/Messages.h"
 #include "config/ProgramFiles.h"
 #include "data/DataModule.h"
-#include "generator/TFrmGeraXML.h"
+#include "generator/ui/TFrmGeraXML.h"
 #include "model/AccountModel.h"
 
-namespace lrf {
+namespace lrf::generator::ui {
 namespace {
+
+using namespace lrf::model;
 
 const QString kMissingActuarial = QStringLiteral(
     "Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > Anexos 633(RREO) > Anexo XIII e "
@@ -97,11 +101,9 @@ protected:
     GeneratorWindowTest() {
         outputDir = QDir(temp.path()).filePath(QStringLiteral("Saída Mista"));
         QDir().mkpath(outputDir);
-        ChildWindowRegistry registry;
-        registerGeneratorWindow(registry, *dataModule);
-        MainWindowOptions options;
+        app::MainWindowOptions options;
         options.programDirectory = temp.path();
-        mainWindow = std::make_unique<TFrmPrincipalXMLRV>(sink, std::move(registry), options);
+        mainWindow = std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
         mainWindow->show();
         window = qobject_cast<TFrmGeraXML*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
         flushEvents();
@@ -164,7 +166,7 @@ protected:
     // Every conta of the sample model as a log row shows it, in model order.
     static QList<QStringList> modelRows() {
         const AccountModel model = readAccountModel(
-            config::findFileIgnoringCase(installation->tableDefinitions(), kAccountModelFileName));
+            config::findFileIgnoringCase(installation->tableDefinitions(), config::kAccountModelFileName));
         QList<QStringList> rows;
         for (const ModelCadastro& cadastro : model.cadastros)
             for (const ModelOpcao& opcao : cadastro.opcoes)
@@ -175,7 +177,7 @@ protected:
     }
     static int modelCadastroCount() {
         return int(readAccountModel(
-                       config::findFileIgnoringCase(installation->tableDefinitions(), kAccountModelFileName))
+                       config::findFileIgnoringCase(installation->tableDefinitions(), config::kAccountModelFileName))
                        .cadastros.size());
     }
     // The sample model with every periodicidade unreadable as a number: the first block that opens
@@ -194,7 +196,7 @@ protected:
     test::TempDir temp;
     QString outputDir;
     RecordingMessageSink sink;
-    std::unique_ptr<TFrmPrincipalXMLRV> mainWindow;
+    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow;
     QPointer<TFrmGeraXML> window;
 };
 
@@ -252,7 +254,7 @@ TEST_F(GeneratorWindowTest, OpensFromTheMainWindowWithItsChoicesAndIdle) {
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
-TEST_F(GeneratorWindowTest, FolderFieldShowsUpperCaseButKeepsTheChosenPath) {
+TEST_F(GeneratorWindowTest, FolderFieldShowsTheChosenPath) {
     ASSERT_TRUE(window);
     auto* field = control<QLineEdit>(QStringLiteral("EdtLocal"));
     EXPECT_TRUE(field->isReadOnly());
@@ -266,11 +268,10 @@ TEST_F(GeneratorWindowTest, FolderFieldShowsUpperCaseButKeepsTheChosenPath) {
     button(QStringLiteral("EdtLocalButton"))->click();
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Selecione onde o Arquivo será Gerado"), outputDir + "/"}));
     EXPECT_EQ(window->outputFolder(), outputDir + "/");
-    EXPECT_EQ(field->text(), (outputDir + "/").toUpper());
-    EXPECT_NE(field->text(), window->outputFolder()) << "the folder name has lower-case letters";
+    // Where case matters, the field shows the folder as it exists (not upper-cased).
+    EXPECT_EQ(field->text(), outputDir + "/");
 
-    // The folder button stays usable during a run: the file goes where the field points at the end,
-    // into the folder as chosen, not into its upper-case spelling.
+    // The folder button stays usable during a run: the file goes where the field points at the end.
     const QString laterDir = QDir(temp.path()).filePath(QStringLiteral("Outra Pasta"));
     QDir().mkpath(laterDir);
     bool buttonEnabledMidRun = false;
@@ -281,11 +282,10 @@ TEST_F(GeneratorWindowTest, FolderFieldShowsUpperCaseButKeepsTheChosenPath) {
     });
     button(QStringLiteral("btngerar"))->click();
     EXPECT_TRUE(buttonEnabledMidRun);
-    EXPECT_EQ(field->text(), (laterDir + "/").toUpper());
+    EXPECT_EQ(field->text(), laterDir + "/");
     EXPECT_TRUE(QFile::exists(QDir(laterDir).filePath(QStringLiteral("lrfcapturacontas.xml"))))
         << sink.texts().join("\n").toStdString();
     EXPECT_FALSE(QFile::exists(outputFile()));
-    EXPECT_FALSE(QFile::exists(QDir(field->text()).filePath(QStringLiteral("lrfcapturacontas.xml"))));
 }
 
 TEST_F(GeneratorWindowTest, RunWritesTheFileLogsEveryContaAndShowsBothSuccessMessagesInOrder) {
@@ -436,7 +436,7 @@ TEST_F(GeneratorWindowTest, CancelQuestionDuringARun) {
 
 TEST_F(GeneratorWindowTest, RunEndingInAnErrorKeepsTheWindowLockedUntilACancelIsConfirmed) {
     ASSERT_TRUE(window);
-    const QString modelPath = installation->tableDefinitions() + kAccountModelFileName;
+    const QString modelPath = installation->tableDefinitions() + config::kAccountModelFileName;
     const QByteArray sampleModel = test::readFile(modelPath);
     installation->writeFile(modelPath, brokenModel(sampleModel));
     struct RestoreModel {
@@ -485,6 +485,7 @@ TEST_F(GeneratorWindowTest, RunEndingInAnErrorKeepsTheWindowLockedUntilACancelIs
 TEST_F(GeneratorWindowTest, NothingClosesTheWindowDuringARun) {
     ASSERT_TRUE(window);
     QStringList attempts;
+    QString statusMidRun;
     atLogRow(2, [&] {
         mainButton(QStringLiteral("btnsair"))->click();
         mainButton(QStringLiteral("SpeedButton1"))->click();
@@ -497,11 +498,14 @@ TEST_F(GeneratorWindowTest, NothingClosesTheWindowDuringARun) {
         QCoreApplication::processEvents();
         if (window && mainWindow->childWindow() == window)
             attempts.append(QStringLiteral("still open"));
+        statusMidRun = mainWindow->statusBar()->currentMessage();
     });
     button(QStringLiteral("btngerar"))->click();
 
     EXPECT_EQ(attempts, (QStringList{QStringLiteral("main window refused"), QStringLiteral("child refused"),
                                      QStringLiteral("window refused"), QStringLiteral("still open")}));
+    // Not silently: the status bar says why.
+    EXPECT_EQ(statusMidRun, QStringLiteral("Geração do XML em andamento: cancele a geração antes de fechar."));
     flushEvents();
     ASSERT_TRUE(window);
     EXPECT_TRUE(mainWindow->isVisible());
@@ -591,12 +595,38 @@ TEST_F(GeneratorWindowTest, EmptyEntityListReportsTheConversionErrorAndStartsNoR
     ASSERT_TRUE(window);
     control<QComboBox>(QStringLiteral("cbent"))->clear();
     button(QStringLiteral("btngerar"))->click();
-    ASSERT_EQ(sink.shown.size(), 3) << sink.texts().join("\n").toStdString();
-    EXPECT_EQ(sink.shown[2].icon, MessageIcon::Error);
+    ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join("\n").toStdString();
+    EXPECT_EQ(sink.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(QFile::exists(outputFile()));
     expectLocked(false, "no run");
     EXPECT_EQ(control<QTreeWidget>(QStringLiteral("lstArqs"))->topLevelItemCount(), 0);
 }
 
+TEST_F(GeneratorWindowTest, ADamagedOrMissingAccountModelIsARunError) {
+    ASSERT_TRUE(window);
+    const QString modelPath = config::accountModelFile(dataModule->settings());
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"damaged", [&] { installation->writeFile(modelPath, "<DATAPACKET><METADATA>"); }},
+        {"missing", [&] { QFile::remove(modelPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        sink.shown.clear();
+        button(QStringLiteral("btngerar"))->click();
+        ASSERT_FALSE(sink.shown.isEmpty());
+        const Message& last = sink.shown.last();
+        EXPECT_EQ(last.caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(last.icon, MessageIcon::Error);
+        EXPECT_TRUE(last.text.startsWith(QStringLiteral("ERRO: "))) << last.text.toStdString();
+        EXPECT_FALSE(QFile::exists(outputFile()));
+        expectLocked(false, "no run started");
+    }
+}
+
 }  // namespace
-}  // namespace lrf
+}  // namespace lrf::generator::ui

@@ -1,0 +1,54 @@
+#include "data/ExerciseStartup.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "common/Error.h"
+#include "common/Messages.h"
+#include "config/InstallationFiles.h"
+#include "data/DataModule.h"
+#include "db/Database.h"
+
+namespace lrf::data {
+
+ExerciseStartup::ExerciseStartup(DataModule& dataModule, MessageSink& messages)
+    : dataModule_(dataModule), messages_(messages) {}
+
+ExerciseStartupResult ExerciseStartup::run() {
+    using Status = ExerciseStartupResult::Status;
+    ExerciseStartupResult result;
+    try {
+        dataModule_.openCurrent();
+    } catch (const db::ClientLibraryMissing& error) {
+        messages_.inform(kMissingClientLibraryCaption, kMissingClientLibraryMessage, MessageIcon::Error);
+        result.status = Status::ClientLibraryMissing;
+        result.failure = error.message();
+        return result;
+    } catch (const Error& error) {
+        messages_.inform(QStringLiteral("Erro"), kConnectionFailedMessage, MessageIcon::Error);
+        result.status = Status::CurrentUnavailable;
+        result.failure = error.message();
+        return result;
+    }
+
+    try {
+        dataModule_.openPrevious();
+        result.previousOpen = true;
+    } catch (const Error& error) {
+        messages_.inform(QStringLiteral("Erro"), kPreviousConnectionFailedMessage, MessageIcon::Error);
+        result.failure = error.message();
+    }
+
+    if (!QFileInfo::exists(config::accountModelFile(dataModule_.settings()))) {
+        messages_.inform(QStringLiteral("Atenção"), kAccountModelMissingMessage, MessageIcon::Warning);
+        result.status = Status::AccountModelMissing;
+        return result;
+    }
+
+    CommandDataset& aux = dataModule_.CdsAux();
+    aux.openQuery(QStringLiteral("select mexer from cadcli"));
+    result.exerciseYear = aux.asText(QStringLiteral("MEXER"));
+    return result;
+}
+
+}  // namespace lrf::data

@@ -1,0 +1,307 @@
+#include "manual/ManualFiles.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+#include "common/Error.h"
+#include "config/ProgramFiles.h"
+#include "data/DataPacket.h"
+
+namespace lrf::manual {
+
+namespace {
+
+using data::FieldDef;
+using data::FieldType;
+
+FieldDef integer(const char* name) {
+    return FieldDef::of(QString::fromLatin1(name), FieldType::Integer);
+}
+FieldDef amount(const char* name) {
+    return FieldDef::of(QString::fromLatin1(name), FieldType::Double);
+}
+FieldDef text(const char* name, int width) {
+    return FieldDef::text(QString::fromLatin1(name), width);
+}
+
+const QString kMoney = QStringLiteral("#,0.00");
+const QString kSignedMoney = QStringLiteral("#,0.00;-#,0.00");
+const QString kEveryEntity = QStringLiteral("SELECT * FROM TABEMPRESA");
+const QString kEveryEntityByCode = QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
+
+ManualFile netRevenue() {
+    ManualFile f{ManualFileKind::NetRevenue, QStringLiteral("TFrmRCL"),
+                 QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"), QStringLiteral("CdsRCL"),
+                 QStringLiteral("KARVO_RCL2009.XML"), {integer("ENTIDADE"), integer("BIMESTRE"), amount("VALOR")},
+                 QStringLiteral("ENTIDADE"), QStringLiteral("BIMESTRE"), {},
+                 QStringLiteral("SELECT * FROM TABEMPRESA WHERE TIPO = 1;"), {}, {}, {}};
+    for (int bimester = 1; bimester <= 6; ++bimester)
+        f.fixedRows.append({QString::number(bimester), {}});
+    f.columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+                 {QStringLiteral("BIMESTRE"), QStringLiteral("Bim. Ref. Prestação"), true, {}},
+                 {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kMoney}};
+    return f;
+}
+
+ManualFile previousContributions() {
+    return {ManualFileKind::PreviousContributions,
+            QStringLiteral("TFrmAportes"),
+            QStringLiteral("Aportes do RPPS do Exercício Anterior"),
+            QStringLiteral("CdsAportes"),
+            QStringLiteral("KARVO_Aportes2009.xml"),
+            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
+            QStringLiteral("ENTIDADE"),
+            QStringLiteral("CODIGO"),
+            QStringLiteral("NOME"),
+            kEveryEntityByCode,
+            {{QStringLiteral("1.110"), QStringLiteral("Recursos para Cobertura de Insuficiências Financeiras")},
+             {QStringLiteral("1.120"), QStringLiteral("Recursos para Formação de Reserva")},
+             {QStringLiteral("1.130"), QStringLiteral("Outros Aportes para o RPPS")},
+             {QStringLiteral("1.210"), QStringLiteral("Recursos para Cobertura de Déficit Financeiro")},
+             {QStringLiteral("1.220"), QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
+             {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
+            {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+             {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
+             {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
+             {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}},
+            {}};
+}
+
+ManualFile previousDebt() {
+    return {ManualFileKind::PreviousDebt,
+            QStringLiteral("TFrmDivida"),
+            QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"),
+            QStringLiteral("CdsDivida"),
+            QStringLiteral("KARVO_Divida2009.xml"),
+            {integer("Entidade"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
+            QStringLiteral("Entidade"),
+            QStringLiteral("CODIGO"),
+            QStringLiteral("NOME"),
+            kEveryEntityByCode,
+            {{QStringLiteral("1.100"), QStringLiteral("Passivo Atuarial")},
+             {QStringLiteral("1.200"), QStringLiteral("Demais Dívidas")},
+             {QStringLiteral("2.100"), QStringLiteral("Ativo Disponível")},
+             {QStringLiteral("2.200"), QStringLiteral("Investimentos")},
+             {QStringLiteral("2.300"), QStringLiteral("Haveres Financeiros")},
+             {QStringLiteral("2.400"), QStringLiteral("(-) Restos a Pagar Processados (Lançar Negativo)")},
+             {QStringLiteral("3.000"), QStringLiteral("OBRIGAÇÕES NÃO INTEGRANTES DA DC")}},
+            {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
+             {QStringLiteral("CODIGO"), QStringLiteral("Cód. TCE"), false, {}},
+             {QStringLiteral("NOME"), QStringLiteral("Nome"), false, {}},
+             {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kSignedMoney}},
+            {}};
+}
+
+ManualFile obligations() {
+    return {ManualFileKind::Obligations,
+            QStringLiteral("TFrmObrig"),
+            QStringLiteral("Obrigações Financeiras"),
+            QStringLiteral("CdsObrig"),
+            QStringLiteral("KARVO_Obrig2009.xml"),
+            {integer("Entidade"), text("Tipo", 15), text("nome", 50), amount("valor")},
+            QStringLiteral("Entidade"),
+            QStringLiteral("Tipo"),
+            QStringLiteral("nome"),
+            kEveryEntity,
+            {{QStringLiteral("1.10"), QStringLiteral("Depósitos")},
+             {QStringLiteral("1.21"), QStringLiteral("Do Exercício")},
+             {QStringLiteral("1.22"), QStringLiteral("De Exercícios Anteriores")},
+             {QStringLiteral("1.30"), QStringLiteral("RP Não-processados de Exercícios Anteriores")},
+             {QStringLiteral("1.40"), QStringLiteral("Outras Obrigações Financeiras")}},
+            {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
+             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), false, {}},
+             {QStringLiteral("nome"), QStringLiteral("Nome"), false, {}},
+             {QStringLiteral("valor"), QStringLiteral("Valor Processado"), false, {}}},
+            {}};
+}
+
+ManualFile healthExpense() {
+    return {ManualFileKind::HealthExpense,
+            QStringLiteral("TFrmDespesaSaude"),
+            QStringLiteral("Despesa Saúde"),
+            QStringLiteral("CdsSaude"),
+            QStringLiteral("KARVO_DespesaSaude2009.xml"),
+            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), text("BIMESTRE", 20), amount("VALORLIQUIDADO"),
+             amount("VALORANULADO"), amount("VALORORCADOINICIAL"), amount("VALORORCADOATUAL")},
+            QStringLiteral("ENTIDADE"),
+            QStringLiteral("CODIGO"),
+            QStringLiteral("NOME"),
+            kEveryEntityByCode,
+            {{QStringLiteral("4.10"), QStringLiteral("Recursos do Sistema Único de Saúde - SUS")},
+             {QStringLiteral("4.20"), QStringLiteral("Recursos de Operações de Crédito")},
+             {QStringLiteral("4.30"), QStringLiteral("Outros Recursos")}},
+            {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+             {QStringLiteral("BIMESTRE"), QStringLiteral("Mês"), true, {}},
+             {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
+             {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
+             {QStringLiteral("VALORORCADOINICIAL"), QStringLiteral("Orçado Inicial"), false, kMoney},
+             {QStringLiteral("VALORORCADOATUAL"), QStringLiteral("Orçado Atual"), false, kMoney},
+             {QStringLiteral("VALORLIQUIDADO"), QStringLiteral("Liquidado"), false, kMoney},
+             {QStringLiteral("VALORANULADO"), QStringLiteral("Liquidado Anulado"), false, kMoney}},
+            {}};
+}
+
+ManualFile guarantees() {
+    ManualFile f{ManualFileKind::Guarantees,
+                 QStringLiteral("TFrmGarantia"),
+                 QStringLiteral("Garantias e Contragarantias"),
+                 QStringLiteral("CdsGarantia"),
+                 QStringLiteral("KARVO_Garantia2008.xml"),
+                 {integer("Entidade"), text("Codigo", 10), text("Descricao", 100)},
+                 QStringLiteral("Entidade"),
+                 QStringLiteral("Codigo"),
+                 QStringLiteral("Descricao"),
+                 kEveryEntity,
+                 {},
+                 {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), false, {}},
+                  {QStringLiteral("Codigo"), QStringLiteral("Código"), true, {}},
+                  {QStringLiteral("Descricao"), QStringLiteral("Descrição"), true, {}}},
+                 QStringLiteral("Codigo")};
+    for (int bimester = 1; bimester <= 6; ++bimester) {
+        const QString field = QStringLiteral("Valor%1").arg(bimester);
+        f.fields.append(FieldDef::of(field, FieldType::Double));
+        f.columns.append({field, QStringLiteral("Vlr. %1º Bim.").arg(bimester), false, kSignedMoney});
+    }
+    const QString kinds[] = {QStringLiteral("Garantia"), QStringLiteral("Contragarantias")};
+    const QString origins[] = {QStringLiteral("Externa"), QStringLiteral("Interna")};
+    const QString forms[] = {QStringLiteral("Aval em operações de crédito"),
+                             QStringLiteral("Fiança em operações de crédito"),
+                             QStringLiteral("Outras garantias nos termos da LRF")};
+    for (int k = 0; k < 2; ++k)
+        for (int o = 0; o < 2; ++o)
+            for (int m = 0; m < 3; ++m)
+                f.fixedRows.append({QStringLiteral("%1.%2%3").arg(k + 1).arg(o + 1).arg(m + 1),
+                                    QStringLiteral("%1 (%2) - %3").arg(kinds[k], origins[o], forms[m])});
+    return f;
+}
+
+ManualFile publicPrivatePartnership() {
+    ManualFile f{ManualFileKind::PublicPrivatePartnership,
+                 QStringLiteral("TFrmPPP"),
+                 QStringLiteral("Despesas de Caráter Continuado Derivada da PPP"),
+                 QStringLiteral("CdsPPP"),
+                 QStringLiteral("KARVO_PPP2008.XML"),
+                 {integer("ENTIDADE")},
+                 QStringLiteral("ENTIDADE"),
+                 {},
+                 {},
+                 kEveryEntity,
+                 {{}},
+                 {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade VORN"), true, {}}},
+                 {}};
+    for (int year = 1; year <= 11; ++year) {
+        const QString field = QStringLiteral("ANO%1").arg(year);
+        f.fields.append(FieldDef::text(field, 20));
+        f.columns.append({field, QString::number(2006 + year), false, {}});
+    }
+    return f;
+}
+
+}  // namespace
+
+const QList<ManualFileKind>& allManualFiles() {
+    static const QList<ManualFileKind> kinds{
+        ManualFileKind::NetRevenue,   ManualFileKind::PreviousContributions, ManualFileKind::PreviousDebt,
+        ManualFileKind::Obligations,  ManualFileKind::HealthExpense,         ManualFileKind::Guarantees,
+        ManualFileKind::PublicPrivatePartnership};
+    return kinds;
+}
+
+const ManualFile& manualFile(ManualFileKind kind) {
+    static const QList<ManualFile> files{netRevenue(),    previousContributions(), previousDebt(),
+                                         obligations(),   healthExpense(),         guarantees(),
+                                         publicPrivatePartnership()};
+    return files.at(int(kind));
+}
+
+QStringList healthMonths() {
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+    return months;
+}
+
+data::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities) {
+    data::Dataset dataset(file.fields);
+    dataset.setName(file.datasetName);
+    dataset.createDataset();
+    dataset.setInsertsRefused(true);
+    const bool health = file.kind == ManualFileKind::HealthExpense;
+    const QStringList months = health ? healthMonths() : QStringList{QString()};
+    {
+        const data::BuildingScope building(dataset);
+        for (int entity : entities) {
+            for (const QString& month : months) {
+                for (const FixedRow& row : file.fixedRows) {
+                    dataset.append();
+                    for (const data::FieldDef& field : file.fields) {
+                        // Amounts start at zero: the PPP texts as "0", the numbers as 0.
+                        if (field.type == FieldType::Double)
+                            dataset.setValue(field.name, 0.0);
+                        else if (file.kind == ManualFileKind::PublicPrivatePartnership && data::isTextType(field.type))
+                            dataset.setValue(field.name, QStringLiteral("0"));
+                    }
+                    dataset.setValue(file.entityField, entity);
+                    if (!file.codeField.isEmpty())
+                        dataset.setValue(file.codeField, row.code);
+                    if (!file.titleField.isEmpty())
+                        dataset.setValue(file.titleField, row.title);
+                    if (health)
+                        dataset.setValue(QStringLiteral("BIMESTRE"), month);
+                    dataset.post();
+                }
+            }
+        }
+    }
+    if (!file.indexField.isEmpty())
+        dataset.sortBy({file.indexField});
+    dataset.first();
+    return dataset;
+}
+
+QString manualFilePath(const ManualFile& file, const QString& dataDirectory) {
+    return config::findFileIgnoringCase(dataDirectory, file.fileName);
+}
+
+std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory) {
+    const QString path = manualFilePath(file, dataDirectory);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return data::loadDataPacket(path);
+}
+
+double amountFromTypedText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool ok = false;
+    const double amount = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(amount))
+        throw Error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
+    return amount;
+}
+
+QString entityFilterText(const ManualFile& file, int entityCode) {
+    return file.entityField + QStringLiteral(" = '") + QString::number(entityCode) + QStringLiteral("'");
+}
+
+std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,
+                                           const QString& condition) {
+    std::optional<data::Dataset> dataset = loadManualFile(file, dataDirectory);
+    if (!dataset)
+        return std::nullopt;
+    QStringList parts;
+    if (entityCode != 0)
+        parts.append(entityFilterText(file, entityCode));
+    if (!condition.trimmed().isEmpty())
+        parts.append(QStringLiteral("(") + condition + QStringLiteral(")"));
+    if (!parts.isEmpty()) {
+        dataset->setFilter(parts.join(QStringLiteral(" AND ")));
+        dataset->setFiltered(true);
+    }
+    dataset->first();
+    return dataset;
+}
+
+}  // namespace lrf::manual

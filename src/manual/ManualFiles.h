@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "data/Dataset.h"
+#include "data/Field.h"
+
+namespace lrf::manual {
+
+// The seven annexes the user types in by hand, one data file each in the exercise's data
+// directory. The windows write them and the figure blocks read them; both know a file only
+// through its declaration here.
+enum class ManualFileKind {
+    NetRevenue,             // TFrmRCL
+    PreviousContributions,  // TFrmAportes
+    PreviousDebt,           // TFrmDivida
+    Obligations,            // TFrmObrig
+    HealthExpense,          // TFrmDespesaSaude
+    Guarantees,             // TFrmGarantia
+    PublicPrivatePartnership,  // TFrmPPP
+};
+
+// A column of the annex's grid.
+struct ManualColumn {
+    QString field;
+    QString title;
+    bool readOnly = false;
+    QString displayPattern;  // "#,0.00", "#,0.00;-#,0.00" or empty (the value as stored)
+};
+
+// A row every entity gets when the file is first built: the code and title columns' values.
+struct FixedRow {
+    QString code;
+    QString title;
+};
+
+struct ManualFile {
+    ManualFileKind kind;
+    QString windowClass;   // the window that keeps it
+    QString caption;       // that window's caption
+    QString datasetName;   // the window's dataset
+    QString fileName;      // in the data directory, matched without regard to case
+    QList<data::FieldDef> fields;
+    QString entityField;   // the column holding the entity code
+    QString codeField;     // the column the fixed rows' code goes into (empty: none)
+    QString titleField;    // the column the fixed rows' title goes into (empty: none)
+    QString entityQuery;   // the entities that get fixed rows, in this order
+    QList<FixedRow> fixedRows;     // per entity (per month for the health file)
+    QList<ManualColumn> columns;   // the grid, in display order
+    QString indexField;    // rows kept in this column's order (empty: as built)
+};
+
+const ManualFile& manualFile(ManualFileKind kind);
+const QList<ManualFileKind>& allManualFiles();
+
+// The months of the health annex, as its month column stores them: "01" to "12".
+QStringList healthMonths();
+
+// The file with its fixed rows for the given entities, every amount 0 (the PPP texts "0"):
+// entity by entity in the given order, the fixed rows in declaration order within each (for the
+// health file month by month, the three codes within each month). Inserts are refused afterwards.
+data::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities);
+
+// The data file's path in directory (an existing file's own spelling of the name wins).
+QString manualFilePath(const ManualFile& file, const QString& dataDirectory);
+
+// Reads the file as its window saved it; none when it does not exist. A file that exists but
+// cannot be read throws data::DataError naming it.
+std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory);
+
+// The entity's records of a data file that also meet condition (a filter text over the file's
+// fields; empty for none): with entity 0, every entity's. None when the file does not exist.
+std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,
+                                           const QString& condition = {});
+
+// An amount the PPP window keeps as typed text, read as the workstation reads it: Brazilian
+// Portuguese, "," before the decimals and "." between thousands ("1.500,50"). Blank text is 0.
+// Throws lrf::Error for any other text.
+double amountFromTypedText(const QString& text);
+
+// The filter text that keeps one entity's records ("ENTIDADE = '3'").
+QString entityFilterText(const ManualFile& file, int entityCode);
+
+}  // namespace lrf::manual

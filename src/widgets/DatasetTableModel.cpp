@@ -1,0 +1,144 @@
+#include "widgets/DatasetTableModel.h"
+
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
+#include "common/Error.h"
+#include "data/Dataset.h"
+
+namespace lrf::widgets {
+
+namespace {
+
+QLocale workstation() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+// A typed number: the workstation's form first ("1.234,56"), then the plain one ("1234.56").
+std::optional<double> typedNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double value = workstation().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+DatasetTableModel::DatasetTableModel(data::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns)) {}
+
+int DatasetTableModel::columnOf(const QString& field) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DatasetTableModel::setEditable(bool editable) {
+    editable_ = editable;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DatasetTableModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+void DatasetTableModel::moveTo(int row) const {
+    if (dataset_.recNo() != row + 1)
+        dataset_.setRecNo(row + 1);
+}
+
+void DatasetTableModel::setBackground(std::function<QVariant(int, int)> background) {
+    background_ = std::move(background);
+}
+
+QString DatasetTableModel::displayText(const QVariant& value, const QString& pattern) {
+    if (value.isNull())
+        return {};
+    if (pattern.isEmpty()) {
+        if (value.typeId() == QMetaType::Double)
+            return workstation().toString(value.toDouble(), 'g', 15);
+        return value.toString();
+    }
+    // Both patterns group thousands and keep two decimals; the second writes "-" before negatives,
+    // which the first does as well for a negative number.
+    return workstation().toString(value.toDouble(), 'f', 2);
+}
+
+int DatasetTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !dataset_.isActive() ? 0 : dataset_.recordCount();
+}
+
+int DatasetTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const GridColumn& column = columns_[index.column()];
+    if (role == Qt::BackgroundRole)
+        return background_ ? background_(index.row(), index.column()) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    moveTo(index.row());
+    const QVariant value = dataset_.value(column.field);
+    if (role == Qt::EditRole && value.typeId() == QMetaType::Double) {
+        QLocale plain = workstation();
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'g', 15);
+    }
+    return displayText(value, column.displayPattern);
+}
+
+QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+        return columns_[section].title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && editable_ && !columns_[index.column()].readOnly &&
+        !dataset_.field(columns_[index.column()].field).readOnly)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const GridColumn& column = columns_[index.column()];
+    const data::FieldDef& field = dataset_.field(column.field);
+    QVariant stored = value;
+    if (data::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
+        const std::optional<double> number = typedNumber(value.toString());
+        if (!number) {
+            emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.").arg(value.toString(), column.title.trimmed()));
+            return false;
+        }
+        stored = *number;
+    }
+    try {
+        moveTo(index.row());
+        if (dataset_.state() == data::Dataset::State::Browse)
+            dataset_.edit();
+        dataset_.setValue(column.field, stored);
+    } catch (const Error& error) {
+        emit valueRejected(error.message());
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+}  // namespace lrf::widgets
