@@ -183,18 +183,22 @@ bool fedFromHealthFile(BlockContext& context) {
 // 0 when the file or the record does not exist. The consolidated run (entity 0) adds up the
 // records of every entity, as its database figures do.
 double healthFileValue(BlockContext& context, const QString& month, const QString& field) {
+    const manual::ManualFile& file = manual::manualFile(manual::ManualFileKind::HealthExpense);
+    std::optional<data::Dataset> records = manual::loadManualFile(file, context.dataDirectory());
+    if (!records)
+        return 0;
+    // The entity is named also when it is 0: a consolidated run reads the lines typed for the
+    // consolidated entity, never another entity's.
     // clang-format off
-    const QString condition =
+    const QString filter =
         u"BIMESTRE = '"_s + sqlQuote(month) + u"'"_s
+        + u" AND "_s + manual::entityFilterText(file, context.entityCode())
         + u" AND CODIGO = '"_s + sqlQuote(context.courtCode()) + u"'"_s;
     // clang-format on
-    std::optional<data::Dataset> records =
-        context.dataFileRecords(manual::manualFile(manual::ManualFileKind::HealthExpense), condition);
-    double sum = 0;
-    if (records)
-        for (records->first(); !records->eof(); records->next())
-            sum += records->asDouble(field);
-    return sum;
+    records->setFilter(filter);
+    records->setFiltered(true);
+    records->first();
+    return records->isEmpty() ? 0 : records->asDouble(field);
 }
 
 void healthExpense(BlockContext& context) {
