@@ -193,7 +193,7 @@ ManualFile publicPrivatePartnership() {
     for (int year = 1; year <= 11; ++year) {
         const QString field = QStringLiteral("ANO%1").arg(year);
         f.fields.append(FieldDef::text(field, 20));
-        f.columns.append({field, QString::number(2006 + year), false, {}});
+        f.columns.append({field, QString::number(2006 + year), false, {}, true});
     }
     return f;
 }
@@ -284,6 +284,42 @@ double amountFromTypedText(const QString& text) {
 
 QString entityFilterText(const ManualFile& file, int entityCode) {
     return file.entityField + QStringLiteral(" = '") + QString::number(entityCode) + QStringLiteral("'");
+}
+
+QString annexFilterText(const ManualFile& file, int entityCode, const QString& month) {
+    QString text = QStringLiteral("ENTIDADE = '") + QString::number(entityCode) + QStringLiteral("'");
+    if (file.kind == ManualFileKind::HealthExpense)
+        text += QStringLiteral(" and bimestre = '") + month + QStringLiteral("'");
+    return text;
+}
+
+QList<int> fixedRowEntities(const ManualFile& file, const QList<int>& queriedEntities) {
+    if (file.kind != ManualFileKind::NetRevenue)
+        return queriedEntities;
+    return {queriedEntities.isEmpty() ? 0 : queriedEntities.first()};
+}
+
+QString typedAmountText(const QString& typed, int width) {
+    double amount = 0;
+    try {
+        amount = amountFromTypedText(typed);
+    } catch (const Error&) {
+        throw Error(QStringLiteral("\"%1\" não é um valor. Digite o valor com vírgula antes dos centavos, "
+                                   "por exemplo 1.500,50.")
+                        .arg(typed.trimmed()));
+    }
+    if (amount == 0)
+        amount = 0;  // no "-0,00"
+    QLocale form(QLocale::Portuguese, QLocale::Brazil);
+    form.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = form.toString(amount, 'f', 2);
+    if (form.toDouble(text) != amount)
+        text = form.toString(amount, 'f', QLocale::FloatingPointShortest);
+    if (width > 0 && text.size() > width)
+        throw Error(QStringLiteral("\"%1\" é grande demais: o valor deve caber em %2 caracteres.")
+                        .arg(typed.trimmed())
+                        .arg(width));
+    return text;
 }
 
 std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,
