@@ -299,15 +299,31 @@ QList<int> fixedRowEntities(const ManualFile& file, const QList<int>& queriedEnt
     return {queriedEntities.isEmpty() ? 0 : queriedEntities.first()};
 }
 
-QString typedAmountText(const QString& typed, int width) {
-    double amount = 0;
+namespace {
+
+// A typed amount in the workstation's form first ("1.500,50"), then in the plain one ("1500.50"),
+// as the numeric columns of the grids take them.
+std::optional<double> typedAmount(const QString& typed) {
     try {
-        amount = amountFromTypedText(typed);
+        return amountFromTypedText(typed);
     } catch (const Error&) {
+        bool plain = false;
+        const double amount = QLocale::c().toDouble(typed.trimmed(), &plain);
+        if (plain && std::isfinite(amount))
+            return amount;
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QString typedAmountText(const QString& typed, int width) {
+    const std::optional<double> typedValue = typedAmount(typed);
+    if (!typedValue)
         throw Error(QStringLiteral("\"%1\" não é um valor. Digite o valor com vírgula antes dos centavos, "
                                    "por exemplo 1.500,50.")
                         .arg(typed.trimmed()));
-    }
+    double amount = *typedValue;
     if (amount == 0)
         amount = 0;  // no "-0,00"
     QLocale form(QLocale::Portuguese, QLocale::Brazil);

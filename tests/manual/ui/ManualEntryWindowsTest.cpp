@@ -106,8 +106,8 @@ protected:
 
     ManualEntryWindowsTest() {
         const QDir data(installation->dataDirectory());
-        for (const QString& name : data.entryList({QStringLiteral("KARVO_*")}, QDir::Files | QDir::Dirs))
-            QDir(data.filePath(name)).removeRecursively() || QFile::remove(data.filePath(name));
+        for (const QString& name : data.entryList({QStringLiteral("KARVO_*")}, QDir::Files))
+            QFile::remove(data.filePath(name));
         app::MainWindowOptions options;
         options.programDirectory = installation->directory();
         mainWindow = std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
