@@ -11,10 +11,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QXmlStreamReader>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
+#include "FullDisk.h"
 #include "TestInstallation.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistration.h"
@@ -63,27 +62,6 @@ QString dadosValue(const QString& documentPath, const QString& contaId, const QS
     }
     return QStringLiteral("(sem dados)");
 }
-
-// Files written beyond a few bytes fail, as on a full disk; root is not exempt, unlike a
-// read-only directory.
-class FullDisk {
-public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // One installation for the suite (databases cost seconds to create): three entities, the second
 // of type 1 so that "the first entity of type 1" is not simply the first entity, and the sample
@@ -431,7 +409,7 @@ TEST_F(ManualEntryWindowsTest, FailedSaveKeepsThePreviousFileAndStaysInEditing) 
     click(QStringLiteral("BtnAltera"));
     type(0, QStringLiteral("Vlr. 1º Bim."), QStringLiteral("20"));
     {
-        const FullDisk full;
+        const test::FullDisk full;
         click(QStringLiteral("BtnOK"));
     }
     ASSERT_EQ(sink.shown.size(), 1);
