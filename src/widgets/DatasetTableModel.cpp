@@ -91,6 +91,12 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return background_ ? background_(index.row(), index.column()) : QVariant();
     if (role == Qt::ForegroundRole)
         return background_ ? QVariant(QColor(Qt::black)) : QVariant();
+    // Amounts line up on their decimals.
+    if (role == Qt::TextAlignmentRole)
+        return data::isNumericType(dataset_.field(column.field).type) &&
+                       !data::isIntegerType(dataset_.field(column.field).type)
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     // Painting reads every row in place: moving to it would post the record being edited.
@@ -133,7 +139,8 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     } else if (data::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
         const std::optional<double> number = typedNumber(value.toString());
         if (!number) {
-            emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.").arg(value.toString(), column.title.trimmed()));
+            emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.")
+                                   .arg(value.toString(), column.title.trimmed()));
             return false;
         }
         stored = *number;

@@ -83,13 +83,15 @@ public:
     }
 
 private:
-    QWidget* openEditor() const { return state() == QAbstractItemView::EditingState ? delegate_->editor() : nullptr; }
+    QWidget* openEditor() const {
+        return state() == QAbstractItemView::EditingState ? delegate_->editor() : nullptr;
+    }
 
     EditorTrackingDelegate* delegate_;
 };
 
-AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, const AnnexWindowTraits& traits,
-                         QWidget* parent)
+AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule,
+                         const AnnexWindowTraits& traits, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -161,7 +163,9 @@ void AnnexEditor::buildControls() {
         widgets::GridColumn column{c.field, c.title, c.readOnly, c.displayPattern};
         if (c.amountText) {
             const int width = declaration_.fields.at(data::findField(declaration_.fields, c.field)).width;
-            column.typedValue = [width](const QString& typed) { return QVariant(typedAmountText(typed, width)); };
+            column.typedValue = [width](const QString& typed) {
+                return QVariant(typedAmountText(typed, width));
+            };
         }
         columns.append(column);
     }
@@ -251,20 +255,22 @@ bool AnnexEditor::rebuildUnreadableFile(const QString& error) {
     const QString path = QDir::toNativeSeparators(file_.path());
     const bool rebuild = host_.messages().askYesNo(
         QStringLiteral("Atenção"),
-        QStringLiteral("O arquivo \"%1\" não pode ser lido:\r%2\r\rDeseja recriá-lo com as linhas iniciais de cada "
-                       "entidade (valores zerados)? O arquivo atual será guardado ao lado, com a extensão "
-                       "\".danificado\".")
+        QStringLiteral(
+            "O arquivo \"%1\" não pode ser lido:\r%2\r\rDeseja recriá-lo com as linhas iniciais de cada "
+            "entidade (valores zerados)? O arquivo atual será guardado ao lado, com a extensão "
+            "\".danificado\".")
             .arg(path, error),
         MessageIcon::Warning);
     if (!rebuild) {
         host_.showStatusMessage(
-            QStringLiteral("O arquivo \"%1\" não pode ser lido e não foi alterado: a janela não tem linhas.").arg(path));
+            QStringLiteral("O arquivo \"%1\" não pode ser lido e não foi alterado: a janela não tem linhas.")
+                .arg(path));
         return false;
     }
     try {
         const QString aside = file_.setDamagedFileAside();
-        host_.showStatusMessage(
-            QStringLiteral("O arquivo danificado foi guardado como \"%1\".").arg(QDir::toNativeSeparators(aside)));
+        host_.showStatusMessage(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")
+                                    .arg(QDir::toNativeSeparators(aside)));
         return true;
     } catch (const Error& failure) {
         host_.reportError(failure.message());
@@ -322,9 +328,10 @@ void AnnexEditor::noteEntityWithoutRecords() {
     for (int code : missing)
         names.append(entityCodeText(code));
     host_.showStatusMessage(
-        QStringLiteral("Sem linhas no arquivo \"%1\" para a(s) entidade(s) %2, criada(s) depois dele. Para criá-las, "
-                       "renomeie ou apague o arquivo e abra esta janela de novo: as linhas de todas as entidades "
-                       "serão recriadas com valores zerados.")
+        QStringLiteral(
+            "Sem linhas no arquivo \"%1\" para a(s) entidade(s) %2, criada(s) depois dele. Para criá-las, "
+            "renomeie ou apague o arquivo e abra esta janela de novo: as linhas de todas as entidades "
+            "serão recriadas com valores zerados.")
             .arg(QDir::toNativeSeparators(file_.path()), names.join(QStringLiteral(", "))));
 }
 

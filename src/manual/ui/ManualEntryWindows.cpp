@@ -29,7 +29,8 @@ TFrmObrig::TFrmObrig(widgets::WindowHost& host, data::DataModule& dataModule, QW
     : AnnexEditor(host, dataModule, entityAnnex(ManualFileKind::Obligations), parent) {}
 
 TFrmDespesaSaude::TFrmDespesaSaude(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
-    : AnnexEditor(host, dataModule, {ManualFileKind::HealthExpense, true, true, false, false, false}, parent) {}
+    : AnnexEditor(host, dataModule, {ManualFileKind::HealthExpense, true, true, false, false, false},
+                  parent) {}
 
 TFrmGarantia::TFrmGarantia(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
     : AnnexEditor(host, dataModule, entityAnnex(ManualFileKind::Guarantees), parent) {}

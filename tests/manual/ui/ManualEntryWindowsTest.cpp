@@ -74,7 +74,8 @@ protected:
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (2, 'Câmara Municipal', 2);\n"
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'Prefeitura Municipal', 1);\n"
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'Instituto de Previdência', 8);\n"));
-        installation->installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"), installation->tableDefinitions());
+        installation->installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
+                                        installation->tableDefinitions());
         dataModule = installation->openDataModule().release();
     }
     static void TearDownTestSuite() {
@@ -88,7 +89,8 @@ protected:
             QFile::remove(data.filePath(name));
         app::MainWindowOptions options;
         options.programDirectory = installation->directory();
-        mainWindow = std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
+        mainWindow =
+            std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
         mainWindow->show();
     }
     ~ManualEntryWindowsTest() override {
@@ -176,7 +178,8 @@ protected:
         QString written;
         const generator::GenerationOutcome outcome = generator::generate(
             *dataModule, observer, runMessages, {entity, bimester, output.path()}, {}, &written);
-        EXPECT_EQ(outcome, generator::GenerationOutcome::Written) << runMessages.texts().join(" | ").toStdString();
+        EXPECT_EQ(outcome, generator::GenerationOutcome::Written)
+            << runMessages.texts().join(" | ").toStdString();
         return written;
     }
 
@@ -201,9 +204,15 @@ TEST_F(ManualEntryWindowsTest, EveryWindowOpensFromItsButtonWithItsCaptionAndGri
     };
     const Case cases[] = {
         {"BTNRCL", ManualFileKind::NetRevenue, {"Entidade", "Bim. Ref. Prestação", "Valor "}, false},
-        {"BTNAPORTES", ManualFileKind::PreviousContributions, {"Entidade", "Conta TCE", "Descrição Conta", "Valor"}, true},
+        {"BTNAPORTES",
+         ManualFileKind::PreviousContributions,
+         {"Entidade", "Conta TCE", "Descrição Conta", "Valor"},
+         true},
         {"btndivida", ManualFileKind::PreviousDebt, {"Entidade VORN", "Cód. TCE", "Nome", "Valor "}, true},
-        {"btnobrig", ManualFileKind::Obligations, {"Entidade VORN", "Tipo", "Nome", "Valor Processado"}, true},
+        {"btnobrig",
+         ManualFileKind::Obligations,
+         {"Entidade VORN", "Tipo", "Nome", "Valor Processado"},
+         true},
         {"BTNSAUDE",
          ManualFileKind::HealthExpense,
          {"Entidade", "Mês", "Conta TCE", "Descrição Conta", "Orçado Inicial", "Orçado Atual", "Liquidado",
@@ -211,12 +220,13 @@ TEST_F(ManualEntryWindowsTest, EveryWindowOpensFromItsButtonWithItsCaptionAndGri
          true},
         {"BtnGarantia",
          ManualFileKind::Guarantees,
-         {"Entidade VORN", "Código", "Descrição", "Vlr. 1º Bim.", "Vlr. 2º Bim.", "Vlr. 3º Bim.", "Vlr. 4º Bim.",
-          "Vlr. 5º Bim.", "Vlr. 6º Bim."},
+         {"Entidade VORN", "Código", "Descrição", "Vlr. 1º Bim.", "Vlr. 2º Bim.", "Vlr. 3º Bim.",
+          "Vlr. 4º Bim.", "Vlr. 5º Bim.", "Vlr. 6º Bim."},
          true},
         {"btnderivadas",
          ManualFileKind::PublicPrivatePartnership,
-         {"Entidade VORN", "2007", "2008", "2009", "2010", "2011", "2012", "2013", "2014", "2015", "2016", "2017"},
+         {"Entidade VORN", "2007", "2008", "2009", "2010", "2011", "2012", "2013", "2014", "2015", "2016",
+          "2017"},
          false},
     };
     mainWindow->findChild<QAbstractButton*>(QStringLiteral("btndivida"))->setEnabled(true);
@@ -258,7 +268,9 @@ TEST_F(ManualEntryWindowsTest, AportesBuildsEighteenRowsAndWritesNothingUntilCon
     EXPECT_FALSE(fileExists(ManualFileKind::PreviousContributions));
     click(QStringLiteral("BtnOK"));
     ASSERT_TRUE(fileExists(ManualFileKind::PreviousContributions));
-    EXPECT_EQ(AnnexFile(manualFile(ManualFileKind::PreviousContributions), installation->dataDirectory()).load().rowCount(),
+    EXPECT_EQ(AnnexFile(manualFile(ManualFileKind::PreviousContributions), installation->dataDirectory())
+                  .load()
+                  .rowCount(),
               18);
 }
 
@@ -267,7 +279,8 @@ TEST_F(ManualEntryWindowsTest, NetRevenueIsWrittenAtOnceForTheFirstEntityOfType1
     EXPECT_EQ(shown(QStringLiteral("Entidade")), QStringList(6, QStringLiteral("1")));
     EXPECT_EQ(shown(QStringLiteral("Bim. Ref. Prestação")), (QStringList{"1", "2", "3", "4", "5", "6"}));
     ASSERT_TRUE(fileExists(ManualFileKind::NetRevenue));
-    EXPECT_EQ(QFileInfo(filePath(ManualFileKind::NetRevenue)).fileName(), QStringLiteral("KARVO_RCL2009.XML"));
+    EXPECT_EQ(QFileInfo(filePath(ManualFileKind::NetRevenue)).fileName(),
+              QStringLiteral("KARVO_RCL2009.XML"));
     delete window.data();
     QFile::remove(filePath(ManualFileKind::NetRevenue));
 
@@ -276,7 +289,9 @@ TEST_F(ManualEntryWindowsTest, NetRevenueIsWrittenAtOnceForTheFirstEntityOfType1
     ASSERT_NE(open(QStringLiteral("BTNRCL")), nullptr);
     connection.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1"));
     EXPECT_EQ(shown(QStringLiteral("Entidade")), QStringList(6, QStringLiteral("0")));
-    EXPECT_EQ(readBack(ManualFileKind::NetRevenue, 0, QStringLiteral("BIMESTRE = 6"), QStringLiteral("VALOR")), 0.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::NetRevenue, 0, QStringLiteral("BIMESTRE = 6"), QStringLiteral("VALOR")),
+        0.0);
 }
 
 TEST_F(ManualEntryWindowsTest, ConfirmWithTheSecondEntityWritesEveryEntityAndKeepsItsFilter) {
@@ -295,11 +310,14 @@ TEST_F(ManualEntryWindowsTest, ConfirmWithTheSecondEntityWritesEveryEntityAndKee
     const data::Dataset written =
         AnnexFile(manualFile(ManualFileKind::PreviousDebt), installation->dataDirectory()).load();
     EXPECT_EQ(written.rowCount(), 21);
-    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 2, QStringLiteral("codigo = '2.100'"), QStringLiteral("VALOR")),
+    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 2, QStringLiteral("codigo = '2.100'"),
+                       QStringLiteral("VALOR")),
               -2500.75);
-    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 2, QStringLiteral("codigo = '2.200'"), QStringLiteral("VALOR")),
+    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 2, QStringLiteral("codigo = '2.200'"),
+                       QStringLiteral("VALOR")),
               310.5);
-    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 1, QStringLiteral("codigo = '2.100'"), QStringLiteral("VALOR")),
+    EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 1, QStringLiteral("codigo = '2.100'"),
+                       QStringLiteral("VALOR")),
               0.0);
 }
 
@@ -319,7 +337,9 @@ TEST_F(ManualEntryWindowsTest, CancelThenCloseLeavesTheFileAsLastConfirmed) {
     click(QStringLiteral("BtnCancelar"));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(fileBytes(ManualFileKind::Obligations), confirmed);
-    EXPECT_EQ(readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.10'"), QStringLiteral("valor")), 100.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.10'"), QStringLiteral("valor")),
+        100.0);
 }
 
 TEST_F(ManualEntryWindowsTest, CancelDropsOnlyTheRowInEditAndConfirmWritesTheOnesPostedBefore) {
@@ -332,8 +352,12 @@ TEST_F(ManualEntryWindowsTest, CancelDropsOnlyTheRowInEditAndConfirmWritesTheOne
     EXPECT_EQ(shown(QStringLiteral("Valor Processado")).mid(1, 2), (QStringList{"999", "0"}));
     click(QStringLiteral("BtnAltera"));
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.21'"), QStringLiteral("valor")), 999.0);
-    EXPECT_EQ(readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.22'"), QStringLiteral("valor")), 0.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.21'"), QStringLiteral("valor")),
+        999.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.22'"), QStringLiteral("valor")),
+        0.0);
 }
 
 TEST_F(ManualEntryWindowsTest, HealthShowsTheThreeRowsOfTheEntityAndMonth) {
@@ -380,8 +404,9 @@ TEST_F(ManualEntryWindowsTest, PartnershipTextIsKeptInTheGeneratorsFormAndNonNum
     click(QStringLiteral("BtnAltera"));
     type(0, QStringLiteral("2008"), QStringLiteral("dois mil"));
     ASSERT_EQ(sink.shown.size(), 1);
-    EXPECT_EQ(sink.shown[0].text, QStringLiteral("\"dois mil\" não é um valor. Digite o valor com vírgula antes dos "
-                                                  "centavos, por exemplo 1.500,50."));
+    EXPECT_EQ(sink.shown[0].text,
+              QStringLiteral("\"dois mil\" não é um valor. Digite o valor com vírgula antes dos "
+                             "centavos, por exemplo 1.500,50."));
     EXPECT_EQ(shown(QStringLiteral("2008")).first(), QStringLiteral("0"));
     struct Case {
         const char* column;
@@ -421,7 +446,9 @@ TEST_F(ManualEntryWindowsTest, FailedSaveKeepsThePreviousFileAndStaysInEditing) 
 
     click(QStringLiteral("BtnOK"));  // the disk has room again
     EXPECT_EQ(grid()->model()->rowCount(), 12);
-    EXPECT_EQ(readBack(ManualFileKind::Guarantees, 2, QStringLiteral("codigo = '1.11'"), QStringLiteral("Valor1")), 20.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::Guarantees, 2, QStringLiteral("codigo = '1.11'"), QStringLiteral("Valor1")),
+        20.0);
 }
 
 TEST_F(ManualEntryWindowsTest, DamagedFileIsReportedAndKeptUnlessTheUserRebuildsIt) {
@@ -444,7 +471,9 @@ TEST_F(ManualEntryWindowsTest, DamagedFileIsReportedAndKeptUnlessTheUserRebuilds
     QFile aside(installation->dataDirectory() + QStringLiteral("KARVO_RCL2009.XML.danificado"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), damaged);
-    EXPECT_EQ(readBack(ManualFileKind::NetRevenue, 1, QStringLiteral("BIMESTRE = 1"), QStringLiteral("VALOR")), 0.0);
+    EXPECT_EQ(
+        readBack(ManualFileKind::NetRevenue, 1, QStringLiteral("BIMESTRE = 1"), QStringLiteral("VALOR")),
+        0.0);
 }
 
 TEST_F(ManualEntryWindowsTest, EntityCreatedAfterTheFileHasAnEmptyGridAndTheStatusBarSaysHowToGetRows) {
@@ -479,8 +508,10 @@ TEST_F(ManualEntryWindowsTest, ContributionsTypedAppearInTheGeneratedDocument) {
     type(1, QStringLiteral("Valor"), QStringLiteral("8.000,10"));
     click(QStringLiteral("BtnOK"));
     const QString document = generate(3, 1);
-    EXPECT_EQ(dadosValue(document, QStringLiteral("1081"), QStringLiteral("valor_realizado")), QStringLiteral("8000.10"));
-    EXPECT_EQ(dadosValue(document, QStringLiteral("1080"), QStringLiteral("valor_realizado")), QStringLiteral("0.00"));
+    EXPECT_EQ(dadosValue(document, QStringLiteral("1081"), QStringLiteral("valor_realizado")),
+              QStringLiteral("8000.10"));
+    EXPECT_EQ(dadosValue(document, QStringLiteral("1080"), QStringLiteral("valor_realizado")),
+              QStringLiteral("0.00"));
 }
 
 TEST_F(ManualEntryWindowsTest, PartnershipTypedAppearsInTheGeneratedDocument) {
@@ -511,14 +542,14 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         double expected;
     };
     const Case cases[] = {
-        {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "codigo = '1.100'", "VALOR",
-         -1000.01},
-        {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "tipo = '1.40'", "valor",
-         77.7},
+        {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "codigo = '1.100'",
+         "VALOR", -1000.01},
+        {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "tipo = '1.40'",
+         "valor", 77.7},
         {"BTNSAUDE", ManualFileKind::HealthExpense, 1, 2, 2, "Liquidado Anulado", "3,33",
          "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33},
-        {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "codigo = '1.23'", "Valor6",
-         -66.06},
+        {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "codigo = '1.23'",
+         "Valor6", -66.06},
     };
     mainWindow->findChild<QAbstractButton*>(QStringLiteral("btndivida"))->setEnabled(true);
     for (const Case& c : cases) {
