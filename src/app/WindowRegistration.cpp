@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
 #include "manual/ui/ManualEntryWindows.h"
+#include "viewer/ui/TFrmDados.h"
 
 namespace lrf::app {
 
@@ -31,9 +32,13 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
     return {
         {xml, QString::fromLatin1(kCaptureModuleButton), QStringLiteral("Módulo Captura"), {}},
         {xml, QStringLiteral("Btndados"), QStringLiteral("Dados XML"),
-         placeholder("TFrmDados", QStringLiteral("Visualização do XML"))},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new viewer::ui::TFrmDados(host, *module);
+         }},
         {xml, QStringLiteral("btngerador"), QStringLiteral("Gerador XML"),
-         [module](widgets::WindowHost& host) -> QWidget* { return new generator::ui::TFrmGeraXML(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new generator::ui::TFrmGeraXML(host, *module);
+         }},
         {classification, QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita"),
          placeholder("TFrmReceita", QStringLiteral("Classificação das Fichas de Receita"))},
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "viewer/ViewerSession.h"
+#include "viewer/ui/ReportPreview.h"
+#include "widgets/FolderChoice.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace lrf::data {
+class DataModule;
+}  // namespace lrf::data
+
+namespace lrf::widgets {
+class DatasetTableModel;
+class WindowHost;
+}  // namespace lrf::widgets
+
+namespace lrf::viewer::ui {
+
+// "Visualização do XML": reopens a generated document from a folder, offers its tipos in a
+// cascading menu, shows the chosen tipo's contas with all their figures in a grid and prints
+// them (preview, then paper or PDF). Nothing is written.
+class TFrmDados : public QWidget {
+    Q_OBJECT
+public:
+    // The report's header is read from the current exercise of dataModule when printing.
+    TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ~TFrmDados() override;
+
+    // The folder dialog behind the folder button and the preview behind "Imprimir" (tests put
+    // their own here).
+    void setFolderChooser(widgets::FolderChooser chooser);
+    void setReportPreview(ReportPreview preview);
+
+    // The folder button: the field receives the chosen folder and a separator.
+    void chooseFolder();
+    // "Carregar XML": reads the folder's document and attaches its menu to "Menu".
+    void btnCarregarClick();
+    // A tipo item of the menu: the grid shows the tipo's contas.
+    void showTipo(int tipoIndex);
+    // "Imprimir": the report of the tipo shown.
+    void btnImprimirClick();
+
+    const ViewerSession& session() const { return session_; }
+
+private:
+    class GridColours;
+
+    void buildControls();
+    void attachMenu();
+    void showTable();
+
+    widgets::WindowHost& host_;
+    data::DataModule& dataModule_;
+    widgets::FolderChooser folderChooser_;
+    ReportPreview reportPreview_;
+    ViewerSession session_;
+
+    QLineEdit* EdtLocal_ = nullptr;
+    QToolButton* folderButton_ = nullptr;
+    QPushButton* btnCarregar_ = nullptr;
+    QToolButton* btnMenu_ = nullptr;
+    QPushButton* btnImprimir_ = nullptr;
+    QPushButton* btnFechar_ = nullptr;
+    QLabel* tipoTitle_ = nullptr;
+    QTableView* DBGrid1_ = nullptr;
+    GridColours* gridColours_ = nullptr;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<widgets::DatasetTableModel> model_;
+};
+
+}  // namespace lrf::viewer::ui
