@@ -527,7 +527,9 @@ TEST_F(ManualEntryWindowsTest, PartnershipTypedAppearsInTheGeneratedDocument) {
               QStringLiteral("2500.25"));
 }
 
-// The figures of these files are on their way; until then the generator's reader is the witness.
+// Every other window: the generator's reader gives the typed value, the window shows the file as
+// written and saves it back byte for byte, and where the figure reads the file without further
+// conditions, the generated document carries the value.
 TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
     struct Case {
         const char* button;
@@ -540,30 +542,38 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         const char* condition;
         const char* field;
         double expected;
+        const char* contaId;  // null: no document check
+        const char* dados;
+        const char* figure;
     };
     const Case cases[] = {
         {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "codigo = '1.100'",
-         "VALOR", -1000.01},
+         "VALOR", -1000.01, nullptr, nullptr, nullptr},
         {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "tipo = '1.40'",
-         "valor", 77.7},
+         "valor", 77.7, "1430", "valor_processado", "77.70"},
+        // Annulments are written with their sign turned.
         {"BTNSAUDE", ManualFileKind::HealthExpense, 1, 2, 2, "Liquidado Anulado", "3,33",
-         "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33},
+         "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33, "1242", "valor_anulado", "-3.33"},
         {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "codigo = '1.23'",
-         "Valor6", -66.06},
+         "Valor6", -66.06, nullptr, nullptr, nullptr},
     };
     mainWindow->findChild<QAbstractButton*>(QStringLiteral("btndivida"))->setEnabled(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_NE(open(QString::fromLatin1(c.button)), nullptr);
         selectEntity(c.entityIndex);
-        window->BtnAlteraClick();
+        click(QStringLiteral("BtnAltera"));
         type(c.row, QString::fromUtf8(c.column), QString::fromUtf8(c.typed));
         click(QStringLiteral("BtnOK"));
         const QByteArray written = fileBytes(c.kind);
         EXPECT_EQ(readBack(c.kind, c.entity, QString::fromLatin1(c.condition), QString::fromLatin1(c.field)),
                   c.expected);
+        if (c.contaId) {
+            const QString document = generate(c.entity, 1);
+            EXPECT_EQ(dadosValue(document, QString::fromLatin1(c.contaId), QString::fromLatin1(c.dados)),
+                      QString::fromLatin1(c.figure));
+        }
 
-        // Opened again, the window shows the file as written, and saves it back byte for byte.
         ASSERT_NE(open(QString::fromLatin1(c.button)), nullptr);
         selectEntity(c.entityIndex);
         EXPECT_EQ(grid()->model()->index(c.row, columnOf(QString::fromUtf8(c.column))).data().toString(),
