@@ -4,6 +4,7 @@
 #include "classify/ui/TFrmReceita.h"
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
+#include "manual/ui/ManualEntryWindows.h"
 #include "viewer/ui/TFrmDados.h"
 
 namespace lrf::app {
@@ -14,6 +15,13 @@ namespace {
 WindowFactory placeholder(const char* className, const QString& caption) {
     const QString name = QString::fromLatin1(className);
     return [name, caption](widgets::WindowHost&) { return createPlaceholderWindow(name, caption); };
+}
+
+// The factory of a window built on the host and the data module.
+template <typename Window>
+WindowFactory window(data::DataModule& dataModule) {
+    data::DataModule* module = &dataModule;
+    return [module](widgets::WindowHost& host) -> QWidget* { return new Window(host, *module); };
 }
 
 }  // namespace
@@ -42,20 +50,19 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
         {classification, QStringLiteral("btnrestosatual"), QStringLiteral("Restos Exerc. Atual"),
          placeholder("TFrmRestosex", QStringLiteral("Frmrestosex"))},
         {manual, QStringLiteral("BtnGarantia"), QStringLiteral("Garantias"),
-         placeholder("TFrmGarantia", QStringLiteral("Garantias e Contragarantias"))},
+         window<manual::ui::TFrmGarantia>(dataModule)},
         {manual, QStringLiteral("btnderivadas"), QStringLiteral("Derivadas da PPP"),
-         placeholder("TFrmPPP", QStringLiteral("Despesas de Caráter Continuado Derivada da PPP"))},
+         window<manual::ui::TFrmPPP>(dataModule)},
         {manual, QStringLiteral("btnobrig"), QStringLiteral("Obrig. Financeiras"),
-         placeholder("TFrmObrig", QStringLiteral("Obrigações Financeiras"))},
+         window<manual::ui::TFrmObrig>(dataModule)},
         {manual, QStringLiteral("BTNRCL"), QStringLiteral("RCL 6 Últimos Bim."),
-         placeholder("TFrmRCL", QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"))},
+         window<manual::ui::TFrmRCL>(dataModule)},
         {manual, QStringLiteral("BTNAPORTES"), QStringLiteral("Aportes RPPS Ant."),
-         placeholder("TFrmAportes", QStringLiteral("Aportes do RPPS do Exercício Anterior"))},
+         window<manual::ui::TFrmAportes>(dataModule)},
         {manual, QString::fromLatin1(kPreviousDebtButton), QStringLiteral("Dívida Consol.Previd."),
-         placeholder("TFrmDivida",
-                     QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"))},
+         window<manual::ui::TFrmDivida>(dataModule)},
         {manual, QStringLiteral("BTNSAUDE"), QStringLiteral("Despesa Saúde"),
-         placeholder("TFrmDespesaSaude", QStringLiteral("Despesa Saúde"))},
+         window<manual::ui::TFrmDespesaSaude>(dataModule)},
     };
 }
 

@@ -167,8 +167,13 @@ void saveDataPacket(const Dataset& dataset, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(file.errorString()));
+    // A full disk may show only when the buffer is flushed, and the commit would still replace
+    // the previous file with the truncated one: flush first and give up on any error.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(reason));
+    }
 }
 
 }  // namespace lrf::data

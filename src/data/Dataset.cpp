@@ -552,6 +552,16 @@ QVariant Dataset::value(int fieldIndex) const {
     return d->rows[static_cast<size_t>(d->currentRow())].values[fieldIndex];
 }
 
+QVariant Dataset::valueAt(int recNo, int fieldIndex) const {
+    d->requireActive();
+    if (recNo < 1 || recNo > d->size() || fieldIndex < 0 || fieldIndex >= d->fields.size())
+        return {};
+    const int row = d->physical(recNo - 1);
+    if (d->state == State::Edit && row == d->editRow)
+        return d->buffer[fieldIndex];
+    return d->rows[static_cast<size_t>(row)].values[fieldIndex];
+}
+
 QVariant Dataset::value(const QString& field) const {
     return value(d->requireField(field));
 }

@@ -92,6 +92,10 @@ public:
     // ---- fields of the current record
     QVariant value(const QString& field) const;
     QVariant value(int fieldIndex) const;
+    // A field of the record at a position of the view (1-based, as recNo()) without moving there,
+    // so that a grid can paint every row while one record is in edit; that record shows its
+    // pending values. Null outside the view.
+    QVariant valueAt(int recNo, int fieldIndex) const;
     bool isNull(const QString& field) const;
     QString asText(const QString& field) const;
     qint64 asInteger(const QString& field) const;

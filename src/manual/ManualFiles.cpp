@@ -193,7 +193,7 @@ ManualFile publicPrivatePartnership() {
     for (int year = 1; year <= 11; ++year) {
         const QString field = QStringLiteral("ANO%1").arg(year);
         f.fields.append(FieldDef::text(field, 20));
-        f.columns.append({field, QString::number(2006 + year), false, {}});
+        f.columns.append({field, QString::number(2006 + year), false, {}, true});
     }
     return f;
 }
@@ -284,6 +284,58 @@ double amountFromTypedText(const QString& text) {
 
 QString entityFilterText(const ManualFile& file, int entityCode) {
     return file.entityField + QStringLiteral(" = '") + QString::number(entityCode) + QStringLiteral("'");
+}
+
+QString annexFilterText(const ManualFile& file, int entityCode, const QString& month) {
+    QString text = QStringLiteral("ENTIDADE = '") + QString::number(entityCode) + QStringLiteral("'");
+    if (file.kind == ManualFileKind::HealthExpense)
+        text += QStringLiteral(" and bimestre = '") + month + QStringLiteral("'");
+    return text;
+}
+
+QList<int> fixedRowEntities(const ManualFile& file, const QList<int>& queriedEntities) {
+    if (file.kind != ManualFileKind::NetRevenue)
+        return queriedEntities;
+    return {queriedEntities.isEmpty() ? 0 : queriedEntities.first()};
+}
+
+namespace {
+
+// A typed amount in the workstation's form first ("1.500,50"), then in the plain one ("1500.50"),
+// as the numeric columns of the grids take them.
+std::optional<double> typedAmount(const QString& typed) {
+    try {
+        return amountFromTypedText(typed);
+    } catch (const Error&) {
+        bool plain = false;
+        const double amount = QLocale::c().toDouble(typed.trimmed(), &plain);
+        if (plain && std::isfinite(amount))
+            return amount;
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QString typedAmountText(const QString& typed, int width) {
+    const std::optional<double> typedValue = typedAmount(typed);
+    if (!typedValue)
+        throw Error(QStringLiteral("\"%1\" não é um valor. Digite o valor com vírgula antes dos centavos, "
+                                   "por exemplo 1.500,50.")
+                        .arg(typed.trimmed()));
+    double amount = *typedValue;
+    if (amount == 0)
+        amount = 0;  // no "-0,00"
+    QLocale form(QLocale::Portuguese, QLocale::Brazil);
+    form.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = form.toString(amount, 'f', 2);
+    if (form.toDouble(text) != amount)
+        text = form.toString(amount, 'f', QLocale::FloatingPointShortest);
+    if (width > 0 && text.size() > width)
+        throw Error(QStringLiteral("\"%1\" é grande demais: o valor deve caber em %2 caracteres.")
+                        .arg(typed.trimmed())
+                        .arg(width));
+    return text;
 }
 
 std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,

@@ -29,6 +29,7 @@ struct ManualColumn {
     QString title;
     bool readOnly = false;
     QString displayPattern;  // "#,0.00", "#,0.00;-#,0.00" or empty (the value as stored)
+    bool amountText = false;  // an amount kept as text (the PPP years): typed through typedAmountText
 };
 
 // A row every entity gets when the file is first built: the code and title columns' values.
@@ -83,5 +84,19 @@ double amountFromTypedText(const QString& text);
 
 // The filter text that keeps one entity's records ("ENTIDADE = '3'").
 QString entityFilterText(const ManualFile& file, int entityCode);
+
+// The window's grid filter: the entity's records, and for the health annex those of one month
+// ("ENTIDADE = '3' and bimestre = '02'").
+QString annexFilterText(const ManualFile& file, int entityCode, const QString& month = {});
+
+// The entities that get fixed rows, from those the file's entity query returned: all of them, but
+// for net revenue only the first one (entity 0 when the query returned none).
+QList<int> fixedRowEntities(const ManualFile& file, const QList<int>& queriedEntities);
+
+// The one form in which an amount typed as text is kept: Brazilian Portuguese without thousands
+// separators and at least two decimals ("1500,50"), which amountFromTypedText reads back as the
+// same number. Throws lrf::Error saying how to type it when the text is not an amount, or when the
+// amount does not fit in width characters.
+QString typedAmountText(const QString& typed, int width);
 
 }  // namespace lrf::manual

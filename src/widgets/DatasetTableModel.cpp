@@ -1,5 +1,6 @@
 #include "widgets/DatasetTableModel.h"
 
+#include <QColor>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -88,10 +89,18 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     const GridColumn& column = columns_[index.column()];
     if (role == Qt::BackgroundRole)
         return background_ ? background_(index.row(), index.column()) : QVariant();
+    if (role == Qt::ForegroundRole)
+        return background_ ? QVariant(QColor(Qt::black)) : QVariant();
+    // Amounts line up on their decimals.
+    if (role == Qt::TextAlignmentRole)
+        return data::isNumericType(dataset_.field(column.field).type) &&
+                       !data::isIntegerType(dataset_.field(column.field).type)
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    moveTo(index.row());
-    const QVariant value = dataset_.value(column.field);
+    // Painting reads every row in place: moving to it would post the record being edited.
+    const QVariant value = dataset_.valueAt(index.row() + 1, dataset_.requireField(column.field));
     if (role == Qt::EditRole && value.typeId() == QMetaType::Double) {
         QLocale plain = workstation();
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -120,10 +129,18 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     const GridColumn& column = columns_[index.column()];
     const data::FieldDef& field = dataset_.field(column.field);
     QVariant stored = value;
-    if (data::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
+    if (column.typedValue && value.typeId() == QMetaType::QString) {
+        try {
+            stored = column.typedValue(value.toString());
+        } catch (const Error& error) {
+            emit valueRejected(error.message());
+            return false;
+        }
+    } else if (data::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
         const std::optional<double> number = typedNumber(value.toString());
         if (!number) {
-            emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.").arg(value.toString(), column.title.trimmed()));
+            emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.")
+                                   .arg(value.toString(), column.title.trimmed()));
             return false;
         }
         stored = *number;

@@ -19,6 +19,9 @@ struct GridColumn {
     // "#,0.00" (grouped, two decimals), "#,0.00;-#,0.00" (the same, "-" before negatives) or
     // empty: the value as stored.
     QString displayPattern;
+    // Turns a typed text into the value to store, throwing lrf::Error with the reason when the
+    // text is refused; empty: the field's own conversion.
+    std::function<QVariant(const QString&)> typedValue = {};
 };
 
 // The grid's view of a dataset: one row per record of the dataset's view (its filter applies),
@@ -46,7 +49,7 @@ public:
     // The value as the grid shows it.
     static QString displayText(const QVariant& value, const QString& pattern);
 
-    // An optional background per cell, for windows that colour their rows.
+    // An optional background per cell, for windows that colour their rows (their text is black).
     void setBackground(std::function<QVariant(int row, int column)> background);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "DataFixtures.h"
+#include "FullDisk.h"
 #include "TempDir.h"
 #include "data/ChartVersionFile.h"
 #include "data/DataError.h"
@@ -552,6 +553,22 @@ TEST(PacketFiles, SaveReplacesTheFileWholeAndRefusesWhatItCannotRead) {
     } catch (const PacketError& e) {
         EXPECT_TRUE(e.message().contains("KARVO_Obrig2009.xml"));
     }
+}
+
+TEST(PacketFiles, SaveOnAFullDiskKeepsThePreviousFileWhole) {
+    TempDir dir;
+    const QString path = dir.file("KARVO_Garantia2008.xml");
+    saveDataPacket(makeDataset({entity("Entidade"), money("Valor1")}, {{1, 10.0}}), path);
+    const QByteArray previous = lrf::test::readFile(path);
+    QList<QVariantList> rows;
+    for (int entity = 1; entity <= 50; ++entity)
+        rows.append({entity, entity * 2.5});
+    {
+        const lrf::test::FullDisk full;
+        EXPECT_THROW(saveDataPacket(makeDataset({entity("Entidade"), money("Valor1")}, rows), path), PacketError);
+    }
+    EXPECT_EQ(lrf::test::readFile(path), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KARVO_Garantia2008.xml"});
 }
 
 TEST(ChartVersion, VersionFileHoldsOneRecordWithTheEdition) {

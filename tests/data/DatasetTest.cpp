@@ -209,6 +209,24 @@ TEST(DatasetEditing, PostKeepsOriginalValuesAndCancelDropsTheEdit) {
               (QStringList{"1//100", "2/1.1.00.00.00/0", "3//50.25"}));
 }
 
+TEST(DatasetEditing, ValueAtReadsAnyRecordOfTheViewWithoutDisturbingTheEdit) {
+    Dataset recdis = allocations();
+    recdis.setFilter("EMPRESA = 3");
+    recdis.setFiltered(true);
+    recdis.setRecNo(2);
+    recdis.edit();
+    recdis.setValue("TOTOR", "7.5");
+    const int totor = recdis.fieldIndex("TOTOR");
+    // A grid painting both rows: the other row as stored, the edited one with its pending value.
+    EXPECT_EQ(recdis.valueAt(1, totor).toDouble(), 0.0);
+    EXPECT_EQ(recdis.valueAt(2, totor).toDouble(), 7.5);
+    EXPECT_FALSE(recdis.valueAt(3, totor).isValid());
+    EXPECT_EQ(recdis.state(), Dataset::State::Edit);
+    EXPECT_EQ(recdis.recNo(), 2);
+    recdis.cancel();
+    EXPECT_EQ(recdis.valueAt(2, totor).toDouble(), 50.25);
+}
+
 TEST(DatasetEditing, ValuesAreCheckedAgainstTheirFields) {
     Dataset recdis = allocations();
     recdis.edit();

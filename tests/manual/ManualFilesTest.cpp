@@ -1,9 +1,11 @@
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "data/DataError.h"
 #include "data/DataPacket.h"
+#include "manual/AnnexFile.h"
 #include "manual/ManualFiles.h"
 
 using namespace lrf;
@@ -100,4 +102,71 @@ TEST(ManualFiles, EntityRecordsReadTheFileThroughItsDeclaration) {
     damaged.write("<DATAPACKET><METADATA>");
     damaged.close();
     EXPECT_THROW(entityRecords(file, dir.path(), 2), Error);
+}
+
+TEST(ManualFiles, TypedAmountTextIsKeptInTheFormTheGeneratorReads) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"1.500,5", "1500,50"},  {"1500,50", "1500,50"}, {"2500.25", "2500,25"}, {" -12,345 ", "-12,345"},
+        {"", "0,00"},            {"-0", "0,00"},         {"1,5e3", "1500,00"},
+    };
+    for (const Case& c : cases) {
+        const QString kept = typedAmountText(QString::fromUtf8(c.typed), 20);
+        EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.typed;
+        // The generator reads back the very amount typed.
+        EXPECT_EQ(amountFromTypedText(kept), amountFromTypedText(QString::fromUtf8(c.kept))) << c.typed;
+    }
+    EXPECT_EQ(amountFromTypedText(typedAmountText(QStringLiteral("0,1"), 20)), 0.1);
+    for (const char* refused : {"dois mil", "1 500,00", "R$ 10", "12,3,4"})
+        EXPECT_THROW(typedAmountText(QString::fromUtf8(refused), 20), Error) << refused;
+    EXPECT_THROW(typedAmountText(QStringLiteral("123456789012345678901"), 20), Error);
+}
+
+TEST(ManualFiles, NetRevenueRowsGoToTheFirstQueriedEntityOrEntity0) {
+    const ManualFile& rcl = manualFile(ManualFileKind::NetRevenue);
+    EXPECT_EQ(fixedRowEntities(rcl, {4, 1}), QList<int>{4});
+    EXPECT_EQ(fixedRowEntities(rcl, {}), QList<int>{0});
+    EXPECT_EQ(fixedRowEntities(manualFile(ManualFileKind::Obligations), {4, 1}), (QList<int>{4, 1}));
+    EXPECT_EQ(annexFilterText(manualFile(ManualFileKind::HealthExpense), 3, QStringLiteral("02")),
+              QStringLiteral("ENTIDADE = '3' and bimestre = '02'"));
+    EXPECT_EQ(annexFilterText(manualFile(ManualFileKind::Guarantees), 12345), QStringLiteral("ENTIDADE = '12345'"));
+}
+
+TEST(AnnexFile, LoadsInTheDeclaredOrderAndNamesTheEntitiesItLacks) {
+    TempDir dir;
+    const AnnexFile file(manualFile(ManualFileKind::Guarantees), dir.path());
+    EXPECT_FALSE(file.exists());
+    data::Dataset built = file.build({5, 2});
+    // Written in entity order, as a file from another workstation may be; read back by code.
+    built.sortBy({QStringLiteral("Entidade")});
+    file.save(built);
+    data::Dataset loaded = file.load();
+    EXPECT_EQ(loaded.rowCount(), 24);
+    EXPECT_EQ(column(loaded, QStringLiteral("Codigo")).mid(0, 3), (QStringList{"1.11", "1.11", "1.12"}));
+    EXPECT_FALSE(loaded.append());
+    EXPECT_EQ(entitiesWithoutRecords(loaded, file.declaration(), {2, 7, 5, 9}), (QList<int>{7, 9}));
+}
+
+TEST(AnnexFile, DamagedFileIsSetAsideWithItsBytes) {
+    TempDir dir;
+    const AnnexFile file(manualFile(ManualFileKind::PreviousDebt), dir.path());
+    const QByteArray damaged("<DATAPACKET><METADATA>");
+    dir.write(QStringLiteral("KARVO_Divida2009.xml"), damaged);
+    dir.write(QStringLiteral("KARVO_Divida2009.xml.danificado"), "older");
+    EXPECT_THROW(file.load(), data::DataError);
+    const QString aside = file.setDamagedFileAside();
+    EXPECT_EQ(QFileInfo(aside).fileName(), QStringLiteral("KARVO_Divida2009.xml.danificado2"));
+    EXPECT_FALSE(file.exists());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+
+    // A file without a declared field cannot be edited either.
+    data::Dataset partial(QList<data::FieldDef>{data::FieldDef::of(QStringLiteral("Entidade"), data::FieldType::Integer)});
+    partial.createDataset();
+    data::saveDataPacket(partial, file.path());
+    EXPECT_THROW(file.load(), data::FieldNotFound);
 }

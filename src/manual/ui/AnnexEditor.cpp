@@ -1,0 +1,394 @@
+#include "manual/ui/AnnexEditor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/Error.h"
+#include "common/Messages.h"
+#include "config/InstallationFiles.h"
+#include "data/DataModule.h"
+#include "generator/Generation.h"
+#include "widgets/DatasetTableModel.h"
+#include "widgets/WaitWindow.h"
+#include "widgets/WindowHost.h"
+
+namespace lrf::manual::ui {
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
+const QString kAlter = QStringLiteral("&Alterar");
+const QString kConfirm = QStringLiteral("&Confirmar");
+const QString kClose = QStringLiteral("Fecha&r");
+const QString kCancel = QStringLiteral("Cancela&r");
+
+const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                   "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+
+// Row colours of every grid of the program: odd and even record numbers, and the selected cell.
+const QColor kOddRow(215, 232, 227);
+const QColor kEvenRow(245, 250, 248);
+const QColor kSelectedCell(255, 204, 102);
+
+QString entityCodeText(int code) {
+    return QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
+}
+
+// Remembers the cell editor the grid opened last, so that the window can commit or drop it.
+class EditorTrackingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = editor;
+        return editor;
+    }
+    QWidget* editor() const { return editor_.data(); }
+
+private:
+    mutable QPointer<QWidget> editor_;
+};
+
+}  // namespace
+
+// The annex grid: a table view whose open cell editor can be taken in ("&Confirmar") or dropped
+// ("Cancela&r") from the window's buttons.
+class AnnexGrid : public QTableView {
+public:
+    explicit AnnexGrid(QWidget* parent) : QTableView(parent), delegate_(new EditorTrackingDelegate(this)) {
+        setItemDelegate(delegate_);
+    }
+
+    void commitPendingEdit() {
+        if (QWidget* editor = openEditor()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    void discardPendingEdit() {
+        if (QWidget* editor = openEditor())
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+
+private:
+    QWidget* openEditor() const {
+        return state() == QAbstractItemView::EditingState ? delegate_->editor() : nullptr;
+    }
+
+    EditorTrackingDelegate* delegate_;
+};
+
+AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule,
+                         const AnnexWindowTraits& traits, QWidget* parent)
+    : QWidget(parent),
+      host_(host),
+      dataModule_(dataModule),
+      traits_(traits),
+      declaration_(manualFile(traits.kind)),
+      file_(declaration_, config::dataDirectory(dataModule.settings())) {
+    setObjectName(declaration_.windowClass);
+    setWindowTitle(declaration_.caption);
+    buildControls();
+    FormShow();
+}
+
+AnnexEditor::~AnnexEditor() = default;
+
+void AnnexEditor::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    auto* header = new QLabel(declaration_.caption, this);
+    header->setObjectName(QStringLiteral("header"));
+    QFont headerFont = header->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    layout->addWidget(header);
+
+    if (traits_.entitySelector || traits_.monthSelector) {
+        auto* selectors = new QHBoxLayout;
+        if (traits_.entitySelector) {
+            CbEnt_ = new QComboBox(this);
+            CbEnt_->setObjectName(QStringLiteral("CbEnt"));
+            CbEnt_->setMinimumWidth(380);
+            selectors->addWidget(new QLabel(QStringLiteral("Entidade"), this));
+            selectors->addWidget(CbEnt_);
+        }
+        if (traits_.monthSelector) {
+            CbMes_ = new QComboBox(this);
+            CbMes_->setObjectName(QStringLiteral("CbMes"));
+            const QStringList months = healthMonths();
+            for (int m = 0; m < months.size(); ++m)
+                CbMes_->addItem(months[m] + QStringLiteral(" - ") + QString::fromUtf8(kMonthNames[m]));
+            selectors->addSpacing(16);
+            selectors->addWidget(new QLabel(QStringLiteral("Mês"), this));
+            selectors->addWidget(CbMes_);
+        }
+        selectors->addStretch(1);
+        layout->addLayout(selectors);
+    }
+
+    DBGrid1_ = new AnnexGrid(this);
+    DBGrid1_->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1_->verticalHeader()->setDefaultSectionSize(DBGrid1_->fontMetrics().height() + 8);
+    DBGrid1_->horizontalHeader()->setStretchLastSection(true);
+    if (traits_.rowColours) {
+        QPalette palette = DBGrid1_->palette();
+        palette.setColor(QPalette::Highlight, kSelectedCell);
+        palette.setColor(QPalette::HighlightedText, Qt::black);
+        palette.setColor(QPalette::Text, Qt::black);
+        DBGrid1_->setPalette(palette);
+    }
+    layout->addWidget(DBGrid1_, 1);
+
+    QList<widgets::GridColumn> columns;
+    for (const ManualColumn& c : declaration_.columns) {
+        widgets::GridColumn column{c.field, c.title, c.readOnly, c.displayPattern};
+        if (c.amountText) {
+            const int width = declaration_.fields.at(data::findField(declaration_.fields, c.field)).width;
+            column.typedValue = [width](const QString& typed) {
+                return QVariant(typedAmountText(typed, width));
+            };
+        }
+        columns.append(column);
+    }
+    model_ = new widgets::DatasetTableModel(dataset_, columns, this);
+    if (traits_.rowColours)
+        model_->setBackground([](int row, int) { return QVariant((row + 1) % 2 == 1 ? kOddRow : kEvenRow); });
+    DBGrid1_->setModel(model_);
+    connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model_->moveTo(current.row());
+            });
+    connect(model_, &widgets::DatasetTableModel::valueRejected, this, [this](const QString& message) {
+        host_.messages().inform(QStringLiteral("Atenção"), message, MessageIcon::Warning);
+    });
+    if (traits_.doubleClickEdits)
+        connect(DBGrid1_, &QTableView::doubleClicked, this, [this] {
+            if (!editing_)
+                BtnAlteraClick();
+        });
+
+    auto* buttons = new QHBoxLayout;
+    BtnAltera_ = new QPushButton(kAlter, this);
+    BtnAltera_->setObjectName(QStringLiteral("BtnAltera"));
+    BtnOK_ = new QPushButton(kConfirm, this);
+    BtnOK_->setObjectName(QStringLiteral("BtnOK"));
+    BtnCancelar_ = new QPushButton(kClose, this);
+    BtnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
+    for (QPushButton* button : {BtnAltera_, BtnOK_, BtnCancelar_}) {
+        button->setMinimumWidth(110);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(BtnAltera_, &QPushButton::clicked, this, &AnnexEditor::BtnAlteraClick);
+    connect(BtnOK_, &QPushButton::clicked, this, &AnnexEditor::BtnOKClick);
+    connect(BtnCancelar_, &QPushButton::clicked, this, &AnnexEditor::BtnCancelarClick);
+}
+
+void AnnexEditor::FormShow() {
+    readEntities();
+    if (CbEnt_) {
+        for (const Entity& entity : entities_)
+            CbEnt_->addItem(generator::entityEntry(entity.code, entity.name));
+        CbEnt_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
+    }
+    loadOrBuild();
+    model_->reload();
+    applySelection(true);
+    setEditing(false);
+    DBGrid1_->resizeColumnsToContents();
+    // Connected only now: filling the selectors is not a change of the user's.
+    if (CbEnt_)
+        connect(CbEnt_, &QComboBox::currentIndexChanged, this, [this] { applySelection(false); });
+    if (CbMes_)
+        connect(CbMes_, &QComboBox::currentIndexChanged, this, [this] { applySelection(true); });
+}
+
+void AnnexEditor::readEntities() {
+    data::CommandDataset& aux = dataModule_.CdsAux();
+    aux.openQuery(declaration_.entityQuery);
+    for (aux.first(); !aux.eof(); aux.next())
+        entities_.append({int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))});
+}
+
+bool AnnexEditor::loadOrBuild() {
+    if (file_.exists()) {
+        try {
+            dataset_ = file_.load();
+            loadedFromFile_ = true;
+            return true;
+        } catch (const Error& error) {
+            if (!rebuildUnreadableFile(error.message()))
+                return false;
+        }
+    }
+    QList<int> codes;
+    for (const Entity& entity : entities_)
+        codes.append(entity.code);
+    dataset_ = file_.build(fixedRowEntities(declaration_, codes));
+    if (traits_.saveWhenBuilt)
+        save();  // on failure the rows stay in memory for a later "&Confirmar"
+    return true;
+}
+
+bool AnnexEditor::rebuildUnreadableFile(const QString& error) {
+    const QString path = QDir::toNativeSeparators(file_.path());
+    const bool rebuild = host_.messages().askYesNo(
+        QStringLiteral("Atenção"),
+        QStringLiteral(
+            "O arquivo \"%1\" não pode ser lido:\r%2\r\rDeseja recriá-lo com as linhas iniciais de cada "
+            "entidade (valores zerados)? O arquivo atual será guardado ao lado, com a extensão "
+            "\".danificado\".")
+            .arg(path, error),
+        MessageIcon::Warning);
+    if (!rebuild) {
+        host_.showStatusMessage(
+            QStringLiteral("O arquivo \"%1\" não pode ser lido e não foi alterado: a janela não tem linhas.")
+                .arg(path));
+        return false;
+    }
+    try {
+        const QString aside = file_.setDamagedFileAside();
+        host_.showStatusMessage(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")
+                                    .arg(QDir::toNativeSeparators(aside)));
+        return true;
+    } catch (const Error& failure) {
+        host_.reportError(failure.message());
+        return false;
+    }
+}
+
+bool AnnexEditor::save() {
+    try {
+        file_.save(dataset_);
+        return true;
+    } catch (const Error& error) {
+        host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
+        host_.showStatusMessage(error.message());
+        return false;
+    }
+}
+
+int AnnexEditor::selectedEntity() const {
+    const int index = CbEnt_ ? CbEnt_->currentIndex() : -1;
+    return index >= 0 && index < entities_.size() ? entities_[index].code : 0;
+}
+
+QString AnnexEditor::selectedMonth() const {
+    return CbMes_ ? CbMes_->currentText().left(2) : QString();
+}
+
+void AnnexEditor::applySelection(bool goFirst) {
+    if (!dataset_.isActive())
+        return;
+    DBGrid1_->commitPendingEdit();
+    if (dataset_.state() != data::Dataset::State::Browse)
+        dataset_.post();
+    if (CbEnt_) {
+        dataset_.setFilter(annexFilterText(declaration_, selectedEntity(), selectedMonth()));
+        dataset_.setFiltered(true);
+    }
+    if (goFirst)
+        dataset_.first();
+    model_->reload();
+    showCurrentRecord();
+    noteEntityWithoutRecords();
+}
+
+void AnnexEditor::noteEntityWithoutRecords() {
+    if (!loadedFromFile_ || traits_.kind == ManualFileKind::NetRevenue)
+        return;
+    QList<int> codes;
+    for (const Entity& entity : entities_)
+        codes.append(entity.code);
+    const QList<int> missing = entitiesWithoutRecords(dataset_, declaration_, codes);
+    if (missing.isEmpty())
+        return;
+    QStringList names;
+    for (int code : missing)
+        names.append(entityCodeText(code));
+    host_.showStatusMessage(
+        QStringLiteral(
+            "Sem linhas no arquivo \"%1\" para a(s) entidade(s) %2, criada(s) depois dele. Para criá-las, "
+            "renomeie ou apague o arquivo e abra esta janela de novo: as linhas de todas as entidades "
+            "serão recriadas com valores zerados.")
+            .arg(QDir::toNativeSeparators(file_.path()), names.join(QStringLiteral(", "))));
+}
+
+void AnnexEditor::showCurrentRecord() {
+    if (dataset_.recNo() < 1)
+        return;
+    const QModelIndex current = DBGrid1_->currentIndex();
+    DBGrid1_->setCurrentIndex(model_->index(dataset_.recNo() - 1, current.isValid() ? current.column() : 0));
+}
+
+void AnnexEditor::setEditing(bool editing) {
+    editing_ = editing;
+    BtnAltera_->setEnabled(!editing && dataset_.isActive() && dataset_.rowCount() > 0);
+    BtnOK_->setEnabled(editing);
+    BtnCancelar_->setText(editing ? kCancel : kClose);
+    model_->setEditable(editing);
+}
+
+void AnnexEditor::BtnAlteraClick() {
+    if (editing_ || !BtnAltera_->isEnabled())
+        return;
+    setEditing(true);
+    DBGrid1_->setFocus();
+    dataset_.edit();
+}
+
+void AnnexEditor::BtnOKClick() {
+    if (!editing_)
+        return;
+    DBGrid1_->commitPendingEdit();
+    if (dataset_.state() != data::Dataset::State::Browse)
+        dataset_.post();
+    const bool filtered = CbEnt_ != nullptr;
+    if (filtered) {
+        dataset_.setFiltered(false);
+        model_->reload();
+    }
+    {
+        const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
+        if (!save())
+            return;  // still editing, every entity's rows in view
+    }
+    setEditing(false);
+    if (filtered)
+        applySelection(true);
+}
+
+void AnnexEditor::BtnCancelarClick() {
+    if (!editing_) {
+        close();
+        return;
+    }
+    DBGrid1_->discardPendingEdit();
+    dataset_.cancel();
+    setEditing(false);
+    model_->reload();
+    showCurrentRecord();
+}
+
+}  // namespace lrf::manual::ui

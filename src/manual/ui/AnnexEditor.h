@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "data/Dataset.h"
+#include "manual/AnnexFile.h"
+#include "manual/ManualFiles.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace lrf::data {
+class DataModule;
+}  // namespace lrf::data
+
+namespace lrf::widgets {
+class DatasetTableModel;
+class WindowHost;
+}  // namespace lrf::widgets
+
+namespace lrf::manual::ui {
+
+class AnnexGrid;
+
+// What sets one annex window apart from the others besides its data file.
+struct AnnexWindowTraits {
+    ManualFileKind kind;
+    bool entitySelector = true;    // `CbEnt`, the grid showing one entity
+    bool monthSelector = false;    // the health annex's month, the grid showing one month
+    bool rowColours = true;        // alternating row colours; otherwise the grid's own
+    bool doubleClickEdits = true;  // a double click on the grid does what "&Alterar" does
+    bool saveWhenBuilt = false;    // a newly built file is written at once, not at "&Confirmar"
+};
+
+// The window every manual-entry annex shares: the annex's rows in a grid, browsing and editing
+// with "&Alterar", "&Confirmar" and "Cancela&r" / "Fecha&r", and the data file read at opening
+// (or its fixed rows built for every entity of the annex's query) and written whole at
+// "&Confirmar". The grid only changes existing rows.
+class AnnexEditor : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the entities and the data file; throws lrf::Error (or a database error) when the
+    // entities cannot be read.
+    AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, const AnnexWindowTraits& traits,
+                QWidget* parent = nullptr);
+    ~AnnexEditor() override;
+
+    void BtnAlteraClick();
+    void BtnOKClick();
+    void BtnCancelarClick();
+
+    bool isEditing() const { return editing_; }
+    // The annex's records (every entity) as the window holds them.
+    data::Dataset& dataset() { return dataset_; }
+    const AnnexFile& file() const { return file_; }
+
+private:
+    struct Entity {
+        int code;
+        QString name;
+    };
+
+    void buildControls();
+    void FormShow();
+    void readEntities();
+    // The file's records, or its fixed rows when there is none (or when the user chose to rebuild
+    // a file that cannot be read); false when the window stays without rows.
+    bool loadOrBuild();
+    bool rebuildUnreadableFile(const QString& error);
+    bool save();
+    void applySelection(bool goFirst);
+    void noteEntityWithoutRecords();
+    void setEditing(bool editing);
+    void showCurrentRecord();
+    int selectedEntity() const;
+    QString selectedMonth() const;
+
+    widgets::WindowHost& host_;
+    data::DataModule& dataModule_;
+    AnnexWindowTraits traits_;
+    const ManualFile& declaration_;
+    AnnexFile file_;
+    data::Dataset dataset_;
+    QList<Entity> entities_;
+    bool loadedFromFile_ = false;
+    bool editing_ = false;
+
+    QComboBox* CbEnt_ = nullptr;
+    QComboBox* CbMes_ = nullptr;
+    AnnexGrid* DBGrid1_ = nullptr;
+    widgets::DatasetTableModel* model_ = nullptr;
+    QPushButton* BtnAltera_ = nullptr;
+    QPushButton* BtnOK_ = nullptr;
+    QPushButton* BtnCancelar_ = nullptr;
+};
+
+}  // namespace lrf::manual::ui
