@@ -20,6 +20,8 @@
 #include "data/ExerciseStartup.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
+#include "viewer/ViewerSession.h"
+#include "viewer/report/ReportPainter.h"
 
 namespace lrf::cli {
 namespace {
@@ -29,7 +31,8 @@ const QString kUsage = QStringLiteral(
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
     "  lrf sample PASTA [--year ANO]\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
-    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas [--entity N]\n");
+    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas [--entity N]\n"
+    "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
 
 class UsageError : public Error {
 public:
@@ -241,7 +244,77 @@ int classifyCommand(const Arguments& arguments) {
     return progress.interrupted() ? kInterrupted : kFailure;
 }
 
+void printMenu(const QList<viewer::MenuEntry>& entries, int level, QTextStream& out) {
+    for (const viewer::MenuEntry& entry : entries) {
+        out << QString(2 * level, QLatin1Char(' '));
+        if (entry.tipoIndex >= 0) out << '[' << entry.tipoIndex << "] ";
+        out << entry.caption << '\n';
+        printMenu(entry.children, level + 1, out);
+    }
+}
+
+// One line of column names, then one line per conta; tabs between the values.
+void printTable(const data::Dataset& table, QTextStream& out) {
+    QStringList names;
+    for (const data::FieldDef& field : table.fields()) names.append(field.name);
+    out << names.join(QLatin1Char('\t')) << '\n';
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList values;
+        for (const QVariant& value : table.rowValues(row)) values.append(data::valueAsText(value));
+        out << values.join(QLatin1Char('\t')) << '\n';
+    }
+}
+
+// The client record for the report's header; without a database the report still prints.
+viewer::ClientHeader clientHeaderFrom(const Arguments& arguments) {
+    try {
+        data::DataModule dataModule(settingsFrom(arguments));
+        dataModule.openCurrent();
+        return viewer::readClientHeader(dataModule);
+    } catch (const Error& error) {
+        QTextStream(stderr) << "Aviso: relatório sem os dados do cliente: " << error.message() << '\n';
+        return {};
+    }
+}
+
+// The viewer headless: the document's menu, a tipo's table, or its report as PDF.
+int viewCommand(const Arguments& arguments) {
+    arguments.expectOnly({QStringLiteral("--tipo"), QStringLiteral("--pdf"), QStringLiteral("--ini")});
+    if (arguments.positional().size() > 1)
+        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().at(1)));
+    if (arguments.option(QStringLiteral("--pdf")) && !arguments.option(QStringLiteral("--tipo")))
+        throw UsageError(QStringLiteral("Informe --tipo."));
+    ConsoleMessages messages;
+    const QString folder = arguments.positional().value(0);
+    viewer::ViewerSession session;
+    if (!viewer::ViewerSession::checkFolder(folder, messages) || !session.load(folder, messages)) return kFailure;
+
+    QTextStream out(stdout);
+    if (!arguments.option(QStringLiteral("--tipo"))) {
+        printMenu(session.menu().cadastros, 0, out);
+        return kSuccess;
+    }
+    const int tipo = arguments.integer(QStringLiteral("--tipo"), 0, std::max(0, int(session.menu().tipos.size()) - 1));
+    if (session.menu().tipos.isEmpty()) throw Error(QStringLiteral("O documento não tem tipos."));
+    session.showTipo(tipo);
+    const auto pdf = arguments.option(QStringLiteral("--pdf"));
+    if (!pdf) {
+        printTable(session.table().rows, out);
+        return kSuccess;
+    }
+    if (!session.checkPrintable(messages)) return kFailure;
+    viewer::writeReportPdf(session.reportContent(clientHeaderFrom(arguments), QDateTime::currentDateTime()),
+                           *pdf);
+    out << QFileInfo(*pdf).absoluteFilePath() << '\n';
+    return kSuccess;
+}
+
 }  // namespace
+
+bool needsGraphics(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.first() == QStringLiteral("view") &&
+           arguments.contains(QStringLiteral("--pdf"));
+}
 
 int runCommand(const QStringList& arguments) {
     QTextStream err(stderr);
@@ -259,6 +332,7 @@ int runCommand(const QStringList& arguments) {
             return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
         if (verb == QStringLiteral("classify"))
             return classifyCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("view")) return viewCommand(Arguments(rest, {}));
         err << "Comando desconhecido: " << verb << '\n' << kUsage;
         return kRefused;
     } catch (const UsageError& error) {

@@ -10,4 +10,7 @@ enum ExitCode { kSuccess = 0, kFailure = 1, kRefused = 2, kInterrupted = 130 };
 // `lrf VERB ...` with the arguments after the program name; returns the exit code.
 int runCommand(const QStringList& arguments);
 
+// Whether the command draws (the report as PDF) and so needs a graphical application object.
+bool needsGraphics(const QStringList& arguments);
+
 }  // namespace lrf::cli

@@ -8,6 +8,12 @@ CommandDataset::CommandDataset(QString name, ConnectionSource connection) : conn
     setName(name);
 }
 
+void CommandDataset::declareFields(QList<FieldDef> fields) {
+    close();
+    fieldsDeclared_ = !fields.isEmpty();
+    setFields(std::move(fields));
+}
+
 void CommandDataset::setCommandText(const QString& sql) { commandText_ = sql; }
 
 const QString& CommandDataset::commandText() const { return commandText_; }
@@ -15,8 +21,9 @@ const QString& CommandDataset::commandText() const { return commandText_; }
 void CommandDataset::open() {
     const db::Result result = connection_().query(commandText_);
     close();
-    // The fields are those of each new statement, not of the previous one.
-    setFields({});
+    // Undeclared fields are those of each new statement, not of the previous one.
+    if (!fieldsDeclared_)
+        setFields({});
     loadResult(result);
 }
 

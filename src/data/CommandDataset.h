@@ -19,6 +19,11 @@ public:
 
     CommandDataset(QString name, ConnectionSource connection);
 
+    // A dataset over one table declares its columns once: every open then checks that the
+    // result has them (FieldNotFound otherwise) and converts to their types. Without a
+    // declaration the fields are those of each statement's result.
+    void declareFields(QList<FieldDef> fields);
+
     void setCommandText(const QString& sql);
     const QString& commandText() const;
     // Runs the command text and replaces the records with its result. The filter text stays.
@@ -29,6 +34,7 @@ public:
 private:
     ConnectionSource connection_;
     QString commandText_;
+    bool fieldsDeclared_ = false;
 };
 
 }  // namespace lrf::data

@@ -14,13 +14,70 @@ namespace {
 
 const QString kRoleName = QStringLiteral("RoleName");
 
+// The columns of CADCLI that the client record declares; the host table must have them all.
+QList<FieldDef> clientRecordFields() {
+    QList<FieldDef> fields = {FieldDef::text(QStringLiteral("CGC"), 18, true),
+                              FieldDef::text(QStringLiteral("CLNT1"), 35),
+                              FieldDef::text(QStringLiteral("CLNT2"), 70),
+                              FieldDef::text(QStringLiteral("CLNT3"), 30),
+                              FieldDef::text(QStringLiteral("CID"), 30),
+                              FieldDef::text(QStringLiteral("ENDERE"), 30),
+                              FieldDef::text(QStringLiteral("MEXER"), 4)};
+    const auto add = [&fields](FieldType type, int width, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            fields.append({QString::fromLatin1(name), type, width, false, false, true, {}});
+    };
+    add(FieldType::Text, 1, {"CADAUT", "EMPREQ"});
+    add(FieldType::Text, 30, {"PRE", "PREN", "DFI", "DFIN", "TES", "TESN", "CON", "CONN", "ODE", "ODEN", "ALM",
+                              "ALMN", "SEC", "SECN", "PES", "PESN", "LAN", "LANN"});
+    add(FieldType::Text, 1, {"TIMB"});
+    add(FieldType::SmallInt, 0, {"VIEM"});
+    add(FieldType::Text, 2, {"TIPIMP"});
+    add(FieldType::SmallInt, 0, {"TAFO", "MFIO"});
+    add(FieldType::Double, 0, {"MVM"});
+    add(FieldType::Text, 3, {"SEN"});
+    add(FieldType::DateTime, 0, {"DTMOE"});
+    add(FieldType::Text, 1, {"CORZER"});
+    add(FieldType::SmallInt, 0, {"NOVVEL"});
+    add(FieldType::Text, 30, {"AUTORIZN", "AUTORIZC", "CONTABN", "CONTABC"});
+    add(FieldType::Double, 0, {"DEPEDU"});
+    add(FieldType::Text, 10, {"VALIDO"});
+    add(FieldType::Text, 1, {"PRINTEMP", "RECMAT", "FORNEC", "PROC", "ALTANTER"});
+    add(FieldType::Text, 2, {"EST"});
+    add(FieldType::Text, 15, {"ESTADO"});
+    add(FieldType::Text, 30, {"CHAVE"});
+    add(FieldType::Text, 1, {"ALMOXARIFE"});
+    add(FieldType::Text, 10, {"ORCAMENTO"});
+    add(FieldType::Text, 30, {"EMPPADRAO", "SUBPADRAO"});
+    add(FieldType::FixedText, 1, {"SEN0", "ALMOLIC", "ALMOEMP", "SEN2", "RESTO"});
+    add(FieldType::Text, 160, {"RODAPE"});
+    add(FieldType::Integer, 0, {"ULTEMPGERLICIT"});
+    add(FieldType::Text, 25, {"CPFPRE", "CPFCON"});
+    add(FieldType::Date, 0, {"BLOQUEIO"});
+    add(FieldType::Text, 1, {"ANULAREPNUM", "RESERVA", "CONTROLE_RESERVA", "DOTACAO_RESERVA"});
+    add(FieldType::FixedText, 1, {"ALMOLICBLOQ"});
+    add(FieldType::Text, 1, {"ALMOFICEMP", "ALMODESDOBRO"});
+    add(FieldType::Integer, 0, {"EMPRESA"});
+    add(FieldType::Text, 1, {"BAIXA", "ESTOQUE_SETOR", "LIQUIDACAO"});
+    add(FieldType::Date, 0, {"BLOQUEIOC", "BLOQUEIOP"});
+    add(FieldType::Text, 1, {"ORDIMP", "ORDCRE", "ATU_CHAVE"});
+    return fields;
+}
+
 }  // namespace
 
 DataModule::DataModule(config::Settings settings)
     : settings_(std::move(settings)),
       cdsAux_(QStringLiteral("CdsAux"), [this]() -> db::Connection& { return Conexao(); }),
       cdsGeral_(QStringLiteral("CdsGeral"), [this]() -> db::Connection& { return Conexao(); }),
-      cdsAnt_(QStringLiteral("CdsAnt"), [this]() -> db::Connection& { return Conexao_Ant(); }) {}
+      cdsAnt_(QStringLiteral("CdsAnt"), [this]() -> db::Connection& { return Conexao_Ant(); }),
+      cdsCliente_(QStringLiteral("CdsCliente"), [this]() -> db::Connection& { return Conexao(); }),
+      cdsLogo_(QStringLiteral("CdsLogo"), [this]() -> db::Connection& { return Conexao(); }) {
+    cdsCliente_.declareFields(clientRecordFields());
+    cdsCliente_.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
+    cdsLogo_.declareFields({FieldDef::of(QStringLiteral("LOGO"), FieldType::Blob)});
+    cdsLogo_.setCommandText(QStringLiteral("SELECT * FROM LOGO"));
+}
 
 DataModule::~DataModule() = default;
 

@@ -45,6 +45,10 @@ public:
     CommandDataset& CdsAux() { return cdsAux_; }
     CommandDataset& CdsGeral() { return cdsGeral_; }
     CommandDataset& CdsAnt() { return cdsAnt_; }
+    // The client record (one row of CADCLI: exercise year, name, address, tax number) and the
+    // logo printed on reports; reopened by whoever needs them current.
+    CommandDataset& CdsCliente() { return cdsCliente_; }
+    CommandDataset& CdsLogo() { return cdsLogo_; }
 
     // Statements sent and time spent in the database by both connections.
     db::Statistics statistics() const;
@@ -58,6 +62,8 @@ private:
     CommandDataset cdsAux_;
     CommandDataset cdsGeral_;
     CommandDataset cdsAnt_;
+    CommandDataset cdsCliente_;
+    CommandDataset cdsLogo_;
 };
 
 }  // namespace lrf::data

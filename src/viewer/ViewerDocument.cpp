@@ -1,0 +1,121 @@
+#include "viewer/ViewerDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include "common/Error.h"
+
+namespace lrf::viewer {
+
+namespace {
+
+// Walks the element tree level by level. Names, ids and figure names repeat thousands of times
+// in a large document; they are kept once and shared, so that memory follows the figures.
+class DocumentParser {
+public:
+    DocumentParser(const QByteArray& bytes, QString fileName)
+        : reader_(bytes), fileName_(std::move(fileName)) {}
+
+    Sistema parse() {
+        Sistema sistema;
+        if (!reader_.readNextStartElement())
+            fail(QStringLiteral("o documento está vazio"));
+        if (reader_.name() != QLatin1StringView("sistema"))
+            fail(QStringLiteral("a raiz do documento não é \"sistema\""));
+        sistema.name = attribute("name");
+        sistema.properties = attribute("properties");
+        sistema.value = attribute("value");
+        sistema.version = attribute("version");
+        for (const QXmlStreamNamespaceDeclaration& declaration : reader_.namespaceDeclarations())
+            if (declaration.prefix() == QLatin1StringView("xsi"))
+                sistema.xsi = declaration.namespaceUri().toString();
+        children("cadastro", sistema.cadastros, [this](Cadastro& cadastro) {
+            cadastro.name = shared("name");
+            children("opcao", cadastro.opcoes, [this](Opcao& opcao) {
+                opcao.name = shared("name");
+                opcao.id = shared("id");
+                children("tipo", opcao.tipos, [this](Tipo& tipo) {
+                    tipo.name = shared("name");
+                    tipo.value = shared("value");
+                    tipo.id = shared("id");
+                    children("conta", tipo.contas, [this](Conta& conta) {
+                        conta.name = shared("name");
+                        conta.value = shared("value");
+                        conta.id = shared("id");
+                        children("periodicidade", conta.periodicidades, [this](Periodicidade& periodicidade) {
+                            periodicidade.properties = shared("properties");
+                            children("dados", periodicidade.dados, [this](Dados& dados) {
+                                dados.properties = shared("properties");
+                                dados.value = attribute("value");
+                            });
+                        });
+                    });
+                });
+            });
+        });
+        if (reader_.hasError())
+            fail(reader_.errorString());
+        return sistema;
+    }
+
+private:
+    // Reads the child elements of the current one: those named tag become records of the list
+    // (filled by read, which stands on the child's start tag), any other is skipped.
+    template <class Record, class ReadRecord>
+    void children(const char* tag, QList<Record>& records, ReadRecord read) {
+        while (reader_.readNextStartElement()) {
+            if (reader_.name() != QLatin1StringView(tag)) {
+                reader_.skipCurrentElement();
+                continue;
+            }
+            read(records.emplace_back());
+            if (!reader_.isEndElement())
+                reader_.skipCurrentElement();
+        }
+        if (reader_.hasError())
+            fail(reader_.errorString());
+    }
+
+    QString attribute(const char* name) const {
+        return reader_.attributes().value(QLatin1StringView(name)).toString();
+    }
+
+    QString shared(const char* name) {
+        const QString text = attribute(name);
+        const auto found = texts_.constFind(text);
+        if (found != texts_.constEnd())
+            return *found;
+        texts_.insert(text);
+        return text;
+    }
+
+    [[noreturn]] void fail(const QString& reason) const {
+        QString where;
+        if (reader_.lineNumber() > 0)
+            where = QStringLiteral(" (linha %1)").arg(reader_.lineNumber());
+        throw Error(QStringLiteral("Arquivo XML \"%1\" inválido: %2%3")
+                        .arg(QDir::toNativeSeparators(fileName_), reason, where));
+    }
+
+    QXmlStreamReader reader_;
+    QString fileName_;
+    QSet<QString> texts_;
+};
+
+}  // namespace
+
+Sistema parseViewerDocument(const QByteArray& bytes, const QString& fileName) {
+    return DocumentParser(bytes, fileName).parse();
+}
+
+Sistema readViewerDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return parseViewerDocument(file.readAll(), path);
+}
+
+}  // namespace lrf::viewer
