@@ -212,7 +212,7 @@ int classifyCommand(const Arguments& arguments) {
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     const auto classification = classificationNamed(arguments.required(QStringLiteral("--auto")));
     const int entity = arguments.option(QStringLiteral("--entity"))
-                           ? arguments.integer(QStringLiteral("--entity"), 0, 9999)
+                           ? arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max())
                            : 0;
 
     ConsoleMessages messages;

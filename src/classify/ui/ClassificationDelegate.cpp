@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "classify/RowFields.h"
+#include "widgets/DatasetTableModel.h"
+
 namespace lrf::classify::ui {
 
 ClassificationDelegate::ClassificationDelegate(RowColours rowColours, QObject* parent)
@@ -45,6 +48,20 @@ void ClassificationDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     cell.state &= ~QStyle::State_HasFocus;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+}
+
+ClassificationDelegate::RowColours checkedRowColours(widgets::DatasetTableModel& model,
+                                                     const Classification& classification,
+                                                     const CourtChart& chart) {
+    return [&model, &classification, &chart](int row) {
+        // The record of the row becomes the current one, as the model reads it for display.
+        model.moveTo(row);
+        const RowFields fields = RowFields::current(model.dataset());
+        QVector<CellColour> colours;
+        for (const classify::GridColumn& column : classification.columns())
+            colours.append(classification.cellColour(fields, column.title, chart));
+        return colours;
+    };
 }
 
 RowColourDelegate::RowColourDelegate(QObject* parent) : ClassificationDelegate({}, parent) {}

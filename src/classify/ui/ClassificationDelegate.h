@@ -7,6 +7,14 @@
 
 #include "classify/Classification.h"
 
+namespace lrf::widgets {
+class DatasetTableModel;
+}
+
+namespace lrf::classify {
+class CourtChart;
+}
+
 namespace lrf::classify::ui {
 
 // Paints the classification grids: alternating row colours by record number, the selected
@@ -38,6 +46,11 @@ private:
     RowColours rowColours_;
     mutable QHash<int, QVector<CellColour>> cache_;
 };
+
+// The colours of a grid's rows as the classification's checks give them against the chart.
+ClassificationDelegate::RowColours checkedRowColours(widgets::DatasetTableModel& model,
+                                                     const Classification& classification,
+                                                     const CourtChart& chart);
 
 // Row colours only, for grids without checks (the lookup windows).
 class RowColourDelegate : public ClassificationDelegate {

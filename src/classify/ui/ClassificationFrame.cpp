@@ -90,16 +90,7 @@ void ClassificationFrame::buildControls() {
     grid_ = new ClassificationGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(model_);
-    delegate_ = new ClassificationDelegate(
-        [this](int row) {
-            QVector<CellColour> colours;
-            model_->moveTo(row);
-            const RowFields fields = RowFields::current(rows_);
-            for (const classify::GridColumn& column : classification_->columns())
-                colours.append(classification_->cellColour(fields, column.title, chart_));
-            return colours;
-        },
-        grid_);
+    delegate_ = new ClassificationDelegate(checkedRowColours(*model_, *classification_, chart_), grid_);
     grid_->setItemDelegate(delegate_);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);

@@ -10,7 +10,7 @@ TFrmDespesa::TFrmDespesa(widgets::WindowHost& host, data::DataModule& dataModule
     : ClassificationFrame(host, dataModule, std::make_unique<ExpenseClassification>(),
                           QStringLiteral("TFrmDespesa"),
                           QStringLiteral("Classificação das Fichas de Despesa"), parent) {
-    const int widths[] = {55, 40, 80, 170, 100, 55, 60, 45, 45, 70, 100, 120, 80};
+    const int widths[] = {45, 35, 65, 165, 90, 45, 55, 40, 40, 65, 85, 95, 70};
     for (int column = 0; column < int(std::size(widths)); ++column)
         grid()->setColumnWidth(column, widths[column]);
 }

@@ -265,6 +265,11 @@ TEST_F(ClassificationWindowTest, F3SearchKeepsTheCallersFilterAndCloseChangesNot
         for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
             found.append(lookup.CdsPlano().asText("CODTIPO") + " " +
                          lookup.CdsPlano().asText("NUM_CONTABIL"));
+        // A group the caller's filter excludes: nothing.
+        lookup.findChildren<QRadioButton*>().at(0)->click();  // "Grupo"
+        lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("105");
+        lookup.search();
+        EXPECT_EQ(lookup.CdsPlano().recordCount(), 0);
         lookup.findChild<QAbstractButton*>("BtnCancelar")->click();
     });
     pressKey(Qt::Key_F3);
