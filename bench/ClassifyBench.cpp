@@ -1,9 +1,10 @@
-// The automatic classification's pass over 10 000 allocations against a full court chart
-// (without the database apply), and the colour checks of the three court columns for every row
+// The automatic classification's pass over 10 000 allocations or commitments against a full court
+// chart (without the database apply), and the colour checks of the checked columns for every row
 // of a 10 000-row grid.
 #include <benchmark/benchmark.h>
 
 #include "classify/AutomaticClassification.h"
+#include "classify/CommitmentClassification.h"
 #include "classify/CourtChart.h"
 #include "classify/ExpenseClassification.h"
 #include "classify/RevenueClassification.h"
@@ -119,6 +120,63 @@ void BM_RevenueGridColours(benchmark::State& state) {
                 benchmark::DoNotOptimize(revenue.cellColour(classify::RowFields(rows, row), title, chart));
 }
 BENCHMARK(BM_RevenueGridColours)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Carried commitments of every nature digit and modality, some with a blank category.
+data::Dataset commitments(const classify::Classification& carried, int count) {
+    data::Dataset rows = carried.table().createDataset();
+    rows.createDataset();
+    for (int i = 0; i < count; ++i) {
+        QList<QVariant> record(rows.fieldCount());
+        const auto set = [&](const char* field, const QVariant& value) {
+            record[rows.requireField(field)] = value;
+        };
+        set("PKEMP", i + 1);
+        set("NEMPG", i + 1);
+        set("DATAE", QDateTime(QDate(2008, 12, 1), QTime()));
+        set("FICHA", 190 + i % 3);
+        set("CODIF", i % 50);
+        set("VINGRUPO", "001");
+        set("VINCODIGO", "000");
+        set("CFPRO_ANT", "04.122.0002.2002.0001");
+        set("CATEC_ANT",
+            i % 17 == 0 ? QVariant()
+                        : QVariant(QStringLiteral("3.%1.%2.39.00").arg(i % 7 + 1).arg(i % 2 ? "90" : "91")));
+        set("EMPRESA", i % 3 + 1);
+        set("BALCO", "321101");
+        rows.addStoredRow(record);
+    }
+    return rows;
+}
+
+// The pass of the commitment classification without the database (whose one write per
+// commitment dominates a real run); the entities read as "other".
+void BM_AutomaticCommitmentClassification(benchmark::State& state) {
+    const classify::CourtChart chart = fullChart();
+    const classify::CarriedCommitmentClassification carried;
+    SilentObserver observer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        classify::ClassificationReport report;
+        classify::classifyAll(carried, rows, chart, observer, report);
+        benchmark::DoNotOptimize(report.classified);
+    }
+}
+BENCHMARK(BM_AutomaticCommitmentClassification)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The four checked cells of every row of a 10 000-row commitment grid.
+void BM_CommitmentGridColours(benchmark::State& state) {
+    const classify::CourtChart chart = fullChart();
+    const classify::CarriedCommitmentClassification carried;
+    const data::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
+    const QStringList titles{"Funcional", "Categ.Econ.(F2)", "Gr.TCE(F3)", "Fonte TCE(F3)"};
+    for (auto _ : state)
+        for (int row = 0; row < rows.rowCount(); ++row)
+            for (const QString& title : titles)
+                benchmark::DoNotOptimize(carried.cellColour(classify::RowFields(rows, row), title, chart));
+}
+BENCHMARK(BM_CommitmentGridColours)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "app/WindowRegistration.h"
 
 #include "classify/ui/TFrmDespesa.h"
+#include "classify/ui/TFrmEmpenho.h"
 #include "classify/ui/TFrmReceita.h"
+#include "classify/ui/TFrmRestosex.h"
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
 #include "manual/ui/ManualEntryWindows.h"
@@ -46,9 +48,9 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),
          [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmDespesa(host, *module); }},
         {classification, QStringLiteral("btnrestos"), QStringLiteral("Restos Exerc. Ant."),
-         placeholder("TFrmEmpenho", QStringLiteral("Classificação dos Restos à Pagar"))},
+         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmEmpenho(host, *module); }},
         {classification, QStringLiteral("btnrestosatual"), QStringLiteral("Restos Exerc. Atual"),
-         placeholder("TFrmRestosex", QStringLiteral("Frmrestosex"))},
+         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmRestosex(host, *module); }},
         {manual, QStringLiteral("BtnGarantia"), QStringLiteral("Garantias"),
          window<manual::ui::TFrmGarantia>(dataModule)},
         {manual, QStringLiteral("btnderivadas"), QStringLiteral("Derivadas da PPP"),

@@ -15,7 +15,8 @@ AutomaticClassification::AutomaticClassification(db::Connection& connection, Mes
     : connection_(connection), messages_(messages), observer_(observer) {}
 
 void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
-                 RunObserver& observer, ClassificationReport& report) {
+                 RunObserver& observer, ClassificationReport& report,
+                 const std::function<void()>& afterEach) {
     std::map<int, EntityTally> tallies;
     const int total = rows.recordCount();
     int done = 0;
@@ -31,6 +32,8 @@ void classifyAll(const Classification& classification, data::Dataset& rows, cons
             ++tally.classified;
         else
             ++tally.left;
+        if (afterEach)
+            afterEach();
         observer.setProgress(0, ++done, total);
         observer.keepAlive();
         observer.cancelCheck();
@@ -45,14 +48,24 @@ void classifyAll(const Classification& classification, data::Dataset& rows, cons
 ClassificationReport AutomaticClassification::run(const Classification& classification, data::Dataset& rows) {
     ClassificationReport report;
     const AllocationTable& table = classification.table();
+    const AutomaticRunStyle style = classification.automaticRunStyle();
+    data::UpdateResolver resolver(table.table, table.keyColumns);
+    const auto write = [&] {
+        report.written += rows.pendingChanges();
+        const int refused = resolver.apply(rows, connection_, -1);
+        report.refused += refused;
+        report.errors += resolver.errors();
+        // The run will be rolled back: a refused allocation is not written again with the next.
+        if (refused > 0)
+            rows.mergeChangeLog();
+    };
     try {
         if (!connection_.inTransaction())
             connection_.startTransaction();
-        classifyAll(classification, rows, CourtChart::load(connection_), observer_, report);
-        report.written = rows.pendingChanges();
-        data::UpdateResolver resolver(table.table, table.keyColumns);
-        report.refused = resolver.apply(rows, connection_, -1);
-        report.errors = resolver.errors();
+        classifyAll(classification, rows, CourtChart::load(connection_), observer_, report,
+                    style.writeEachRow ? std::function<void()>(write) : std::function<void()>());
+        if (!style.writeEachRow)
+            write();
         if (report.refused == 0) {
             connection_.commit();
             report.applied = true;
@@ -69,9 +82,9 @@ ClassificationReport AutomaticClassification::run(const Classification& classifi
         } catch (const Error& error) {
             report.errors.append(error.message());
         }
-        messages_.inform(QStringLiteral("Erro"), kClassificationFailed, MessageIcon::Error);
+        messages_.inform(QStringLiteral("Erro"), style.failureText, MessageIcon::Error);
     } else {
-        messages_.inform(QStringLiteral("Atenção"), kClassificationSucceeded, MessageIcon::Information);
+        messages_.inform(style.successTitle, kClassificationSucceeded, MessageIcon::Information);
         messages_.inform(QStringLiteral("OK"), kClassificationNotice, MessageIcon::Information);
     }
     rows.first();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/Messages.h"
 #include "common/RunObserver.h"
@@ -26,6 +27,18 @@ inline const QString kClassificationNotice = QStringLiteral(
     "A Classificação Automática é apenas auxiliar, sendo assim, o responsável DEVERÁ conferir todas as "
     "classificações efetuadas, bem como as classificações que o sistema não efetuou automáticamente!!!");
 
+// The commitment windows' wording of the failure.
+inline const QString kCommitmentClassificationFailed = QStringLiteral("Erro ao efetuar a Classificação!!!");
+
+// How a classification's automatic run writes and speaks: all changes in one apply at the end,
+// or each allocation written as soon as it is classified (one exchange per allocation, inside
+// the run's one transaction); the failure's text and the title of the success message.
+struct AutomaticRunStyle {
+    bool writeEachRow = false;
+    QString failureText = kClassificationFailed;
+    QString successTitle = QStringLiteral("Atenção");
+};
+
 // What one run did, per entity and in all.
 struct EntityTally {
     int entity = 0;
@@ -47,14 +60,17 @@ struct ClassificationReport {
 
 // The pass over the allocations without the database: classifies every allocation the
 // dataset's filter lets through against the chart and tallies them in the report. Level-0
-// progress counts the allocations; keepAlive() and a cancel check after each one.
+// progress counts the allocations; keepAlive() and a cancel check after each one. `afterEach`,
+// when given, runs after each allocation with it still current.
 void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
-                 RunObserver& observer, ClassificationReport& report);
+                 RunObserver& observer, ClassificationReport& report,
+                 const std::function<void()>& afterEach = {});
 
 // The "C&lassif. Automático" button and `lrf classify --auto`: classifies every allocation the
-// dataset's filter lets through, then writes all changes in one apply inside one transaction.
-// The court chart is read once per run into memory. Any refused allocation rolls the whole run
-// back ("Erro ao Efetuar a Classificação!!!") and the dataset is read again, so that it shows
+// dataset's filter lets through and writes the changes inside one transaction, as the
+// classification's run style says. The court chart is read once per run into memory; the
+// classification's other references are the caller's to load. Any refused allocation rolls the
+// whole run back (the style's failure text) and the dataset is read again, so that it shows
 // what the database holds; success commits and shows the two closing messages. The observer's
 // level-0 progress counts the allocations; keepAlive() after each one.
 class AutomaticClassification {

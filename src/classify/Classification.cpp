@@ -1,5 +1,9 @@
 #include "classify/Classification.h"
 
+#include <QHash>
+#include <algorithm>
+
+#include "classify/AutomaticClassification.h"
 #include "classify/CourtChart.h"
 #include "data/Dataset.h"
 #include "db/Database.h"
@@ -17,7 +21,57 @@ data::Dataset AllocationTable::createDataset() const {
 void AllocationTable::load(data::Dataset& dataset, db::Connection& connection) const {
     const db::Result result = connection.query(statement);
     dataset.close();
-    dataset.loadResult(result);
+    if (lookups.isEmpty()) {
+        dataset.loadResult(result);
+        return;
+    }
+    // The table's own columns from the statement, each lookup column from its key's value.
+    const data::Dataset stored = data::Dataset::fromResult(result);
+    QList<int> sourceColumn;
+    QList<QHash<QString, QVariant>> lookedUp;
+    QList<int> keyColumn;
+    for (const data::FieldDef& field : fields) {
+        const auto lookup = std::find_if(lookups.begin(), lookups.end(), [&](const LookupColumn& column) {
+            return column.field.name.compare(field.name, Qt::CaseInsensitive) == 0;
+        });
+        if (lookup == lookups.end()) {
+            sourceColumn.append(stored.requireField(field.name));
+            keyColumn.append(-1);
+            lookedUp.append(QHash<QString, QVariant>());
+            continue;
+        }
+        QHash<QString, QVariant> values;
+        for (const db::Row& row : connection.query(lookup->statement).rows)
+            values.insert(data::valueAsText(row.value(0)), row.value(1));
+        sourceColumn.append(-1);
+        keyColumn.append(stored.requireField(lookup->keyField));
+        lookedUp.append(values);
+    }
+    dataset.createDataset();
+    for (int row = 0; row < stored.rowCount(); ++row) {
+        const QList<QVariant>& source = stored.rowValues(row);
+        QList<QVariant> values;
+        for (qsizetype column = 0; column < sourceColumn.size(); ++column)
+            values.append(sourceColumn[column] >= 0
+                              ? source[sourceColumn[column]]
+                              : lookedUp[column].value(data::valueAsText(source[keyColumn[column]])));
+        dataset.addStoredRow(values);
+    }
+    dataset.first();
+}
+
+void Classification::loadReferences(db::Connection&) {}
+
+std::optional<QString> Classification::postRefusal(const RowFields&) const {
+    return std::nullopt;
+}
+
+QString Classification::entityFilter(int entity, db::Connection&) const {
+    return QStringLiteral("EMPRESA = '%1'").arg(entity);
+}
+
+AutomaticRunStyle Classification::automaticRunStyle() const {
+    return {};
 }
 
 std::optional<QString> searchByZeroing(QString candidate, const CourtChart& chart) {

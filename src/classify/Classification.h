@@ -19,6 +19,7 @@ namespace lrf::classify {
 
 class CourtChart;
 class RowFields;
+struct AutomaticRunStyle;
 
 // How a grid cell is painted beyond the row colours: grey for a court code still to be given,
 // red for one the court chart does not accept there.
@@ -32,14 +33,24 @@ struct GridColumn {
     bool editable = false;
 };
 
+// A column shown beside the table's own, looked up by a key field in the rows of another
+// statement (its first column the key, its second the value). It is read-only and never written
+// back; a key the statement does not have reads null.
+struct LookupColumn {
+    data::FieldDef field;
+    QString keyField;
+    QString statement;
+};
+
 // The table a classification edits: the data module's dataset name, its statement, the table
-// and key its changes are written to, and the fields it declares.
+// and key its changes are written to, the fields it declares (lookup columns among them).
 struct AllocationTable {
     QString datasetName;
     QString statement;
     QString table;
     QStringList keyColumns;
     QList<data::FieldDef> fields;
+    QList<LookupColumn> lookups;
 
     // A dataset with the declared fields that refuses inserts, not yet loaded.
     data::Dataset createDataset() const;
@@ -79,6 +90,16 @@ public:
     virtual std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const = 0;
     // Classifies the current record of `rows` (browsing), posting what it changes.
     virtual RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const = 0;
+
+    // Reads what the rules consult besides the court chart (code tables, entities); the windows
+    // call it when they (re)open and before an automatic classification.
+    virtual void loadReferences(db::Connection& connection);
+    // The message that refuses posting the current row as edited; none when it may be posted.
+    virtual std::optional<QString> postRefusal(const RowFields& row) const;
+    // The filter that shows only the allocations of one entity (never 0).
+    virtual QString entityFilter(int entity, db::Connection& connection) const;
+    // How the automatic classification writes its changes and what it tells the user.
+    virtual AutomaticRunStyle automaticRunStyle() const;
 };
 
 inline constexpr int kKeyF2 = 113;

@@ -11,6 +11,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
 #include "classify/AutomaticClassification.h"
+#include "classify/CommitmentClassification.h"
 #include "classify/ExpenseClassification.h"
 #include "classify/RevenueClassification.h"
 #include "config/ProgramFiles.h"
@@ -31,7 +32,7 @@ const QString kUsage = QStringLiteral(
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
     "  lrf sample PASTA [--year ANO]\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
-    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas [--entity N]\n"
+    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas|restos-anteriores|restos-atual [--entity N]\n"
     "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
 
 class UsageError : public Error {
@@ -195,7 +196,11 @@ std::unique_ptr<classify::Classification> classificationNamed(const QString& nam
         return std::make_unique<classify::RevenueClassification>();
     if (name == QStringLiteral("despesas"))
         return std::make_unique<classify::ExpenseClassification>();
-    throw UsageError(QStringLiteral("--auto deve ser receitas ou despesas."));
+    if (name == QStringLiteral("restos-anteriores"))
+        return std::make_unique<classify::CarriedCommitmentClassification>();
+    if (name == QStringLiteral("restos-atual"))
+        return std::make_unique<classify::CurrentCommitmentClassification>();
+    throw UsageError(QStringLiteral("--auto deve ser receitas, despesas, restos-anteriores ou restos-atual."));
 }
 
 // The automatic classification of the classification windows, headless: every allocation (or
@@ -215,10 +220,11 @@ int classifyCommand(const Arguments& arguments) {
     if (!openExercise(dataModule, messages))
         return kFailure;
 
+    classification->loadReferences(dataModule.Conexao());
     data::Dataset rows = classification->table().createDataset();
     classification->table().load(rows, dataModule.Conexao());
     if (entity != 0) {
-        rows.setFilter(QStringLiteral("EMPRESA = '%1'").arg(entity));
+        rows.setFilter(classification->entityFilter(entity, dataModule.Conexao()));
         rows.setFiltered(true);
     }
     ConsoleProgress progress;
@@ -240,7 +246,7 @@ int classifyCommand(const Arguments& arguments) {
     for (const QString& error : report.errors)
         err << "ERRO: " << error << '\n';
     if (report.errors.isEmpty())
-        err << "ERRO: " << classify::kClassificationFailed << '\n';
+        err << "ERRO: " << classification->automaticRunStyle().failureText << '\n';
     return progress.interrupted() ? kInterrupted : kFailure;
 }
 

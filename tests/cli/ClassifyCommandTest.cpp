@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "cli/Commands.h"
@@ -107,7 +109,87 @@ TEST_F(ClassifyCommand, RefusedAllocationExitsWithOneAndChangesNothing) {
 TEST_F(ClassifyCommand, UnknownClassificationIsAUsageError) {
     const CommandRun wrong = classify({"--auto", "restos"});
     EXPECT_EQ(wrong.exitCode, cli::kRefused);
-    EXPECT_NE(wrong.err.find("--auto deve ser receitas ou despesas."), std::string::npos);
+    EXPECT_NE(wrong.err.find("--auto deve ser receitas, despesas, restos-anteriores ou restos-atual."),
+              std::string::npos);
+}
+
+// ---- unpaid commitments
+
+const QString kCarriedCommitments =
+    QStringLiteral("SELECT PKEMP, GRUPO_TCE, COD_TCE FROM DESPES WHERE FICHA IN (190, 390) ORDER BY PKEMP");
+const QString kRestosRefusal =
+    QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!");
+
+class ClassifyCommitmentsCommand : public ClassifyCommand {
+protected:
+    void SetUp() override {
+        ClassifyCommand::SetUp();
+        // Two carried commitments lose their court pair: one of entity 1, one of entity 3.
+        execute("UPDATE DESPES SET GRUPO_TCE = '', COD_TCE = '' WHERE PKEMP IN (1001, 1005);");
+    }
+
+    void execute(const char* sql) {
+        db::Connection connection(test::testClientLibrary());
+        connection.open(test::testConnectionSettings(installation_.currentDatabase));
+        connection.executeScript(QString::fromUtf8(sql));
+    }
+
+    CommandRun generate() {
+        const QString out = temp_.file(QStringLiteral("out"));
+        QDir().mkpath(out);
+        return run(
+            {"generate", "--ini", installation_.iniFile, "--entity", "1", "--bimester", "1", "--out", out});
+    }
+};
+
+TEST_F(ClassifyCommitmentsCommand, ClassifyingLetsTheGeneratorStart) {
+    const CommandRun refused = generate();
+    EXPECT_EQ(refused.exitCode, cli::kRefused);
+    EXPECT_NE(refused.err.find(kRestosRefusal.toStdString()), std::string::npos) << refused.err;
+
+    const CommandRun entity3 = classify({"--auto", "restos-anteriores", "--entity", "3"});
+    EXPECT_EQ(entity3.exitCode, cli::kSuccess) << entity3.err;
+    EXPECT_EQ(entity3.out,
+              "Entidade 0003: 1 classificadas, 0 não classificadas\n"
+              "Total: 1 classificadas, 0 não classificadas, 1 alteradas no banco\n");
+    EXPECT_NE(generate().err.find(kRestosRefusal.toStdString()), std::string::npos);
+
+    const CommandRun all = classify({"--auto", "restos-anteriores"});
+    EXPECT_EQ(all.exitCode, cli::kSuccess) << all.err;
+    EXPECT_EQ(stored(kCarriedCommitments), (QStringList{
+                                               "1001|01|1.100.300",  // entity 1: direct administration
+                                               "1002|01|1.100.300",
+                                               "1003|01|1.100.300",  // annulments are not classified
+                                               "1004|01|1.100.300",
+                                               "1005|01|1.200.100",  // entity 3: indirect
+                                               "1006|01|1.100.400",  // the rules replace a pair given by hand
+                                               "1007|01|1.100.100",
+                                               "1008|01|1.100.300",
+                                               "1009|01|1.100.300",
+                                           }));
+    const CommandRun started = generate();
+    EXPECT_EQ(started.exitCode, cli::kSuccess) << started.err;
+    EXPECT_EQ(started.err.find(kRestosRefusal.toStdString()), std::string::npos) << started.err;
+
+    // The three commitments of 2009 left unpaid already have the pair the rules give them.
+    const CommandRun current = classify({"--auto", "restos-atual"});
+    EXPECT_EQ(current.exitCode, cli::kSuccess) << current.err;
+    EXPECT_EQ(current.out,
+              "Entidade 0001: 3 classificadas, 0 não classificadas\n"
+              "Total: 3 classificadas, 0 não classificadas, 0 alteradas no banco\n");
+}
+
+TEST_F(ClassifyCommitmentsCommand, RefusedCommitmentExitsWithOneAndChangesNothing) {
+    execute("ALTER TABLE DESPES ADD CONSTRAINT CK_TEST_REFUSE CHECK (PKEMP <> 1005 OR COD_TCE = '');");
+    const QStringList before = stored(kCarriedCommitments);
+
+    const CommandRun refused = classify({"--auto", "restos-anteriores"});
+
+    EXPECT_EQ(refused.exitCode, cli::kFailure);
+    EXPECT_NE(refused.err.find("Erro ao efetuar a Classificação!!!"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("ERRO: "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("CK_TEST_REFUSE"), std::string::npos) << refused.err;
+    EXPECT_EQ(stored(kCarriedCommitments), before);
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataMo
     setObjectName(name);
     setWindowTitle(caption);
     buildControls();
+    // A row the rules refuse stays in edit with the reason shown; the automatic classification
+    // posts without the check.
+    rows_.setBeforePost([this](data::Dataset& rows) {
+        if (classifying_)
+            return true;
+        const std::optional<QString> refusal = classification_->postRefusal(RowFields::current(rows));
+        if (refusal)
+            host_.messages().inform(QStringLiteral("Atenção"), *refusal, MessageIcon::Warning);
+        return !refusal;
+    });
     // FormShow: the entity list (no filter yet), then the allocations and the court chart view.
     fillEntitySelector();
     reload();
@@ -81,7 +91,8 @@ void ClassificationFrame::buildControls() {
     cbent_ = new QComboBox(this);
     cbent_->setObjectName(QStringLiteral("cbent"));
     cbent_->setMinimumWidth(420);
-    entityRow->addWidget(new QLabel(QStringLiteral("Entidade:"), this));
+    entityLabel_ = new QLabel(QStringLiteral("Entidade:"), this);
+    entityRow->addWidget(entityLabel_);
     entityRow->addWidget(cbent_);
     entityRow->addStretch(1);
     layout->addLayout(entityRow);
@@ -134,7 +145,7 @@ void ClassificationFrame::buildControls() {
 
     connect(cbent_, &QComboBox::activated, this, &ClassificationFrame::cbentClick);
     connect(grid_, &QTableView::doubleClicked, this, [this] {
-        if (!editing_)
+        if (doubleClickEdits_ && !editing_)
             BtnAlteraClick();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->invalidate(); });
@@ -157,13 +168,14 @@ void ClassificationFrame::fillEntitySelector() {
 void ClassificationFrame::reload() {
     db::Connection& connection = dataModule_.Conexao();
     chart_ = CourtChart::load(connection);
+    classification_->loadReferences(connection);
     classification_->table().load(rows_, connection);
     model_->reload();
     showCurrentRecord();
 }
 
 QString ClassificationFrame::entityFilter(int entity) {
-    return QStringLiteral("EMPRESA = '%1'").arg(entity);
+    return classification_->entityFilter(entity, dataModule_.Conexao());
 }
 
 void ClassificationFrame::cbentClick() {
@@ -216,7 +228,7 @@ void ClassificationFrame::setEditing(bool editing) {
     btnOK_->setEnabled(editing);
     btnCancelar_->setText(editing ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
     // A filter change would post or drop the row being edited: the entity stays while editing.
-    cbent_->setEnabled(!editing);
+    cbent_->setEnabled(!editing && cbent_->isVisibleTo(this));
     model_->setEditable(editing);
 }
 
@@ -236,9 +248,13 @@ void ClassificationFrame::BtnOKClick() {
     db::Connection& connection = dataModule_.Conexao();
     grid_->finishEditing(true);
     try {
+        if (!rows_.post()) {
+            // Refused with its reason shown: the user corrects the row or cancels.
+            grid_->setFocus();
+            return;
+        }
         if (!connection.inTransaction())
             connection.startTransaction();
-        rows_.post();
         if (rows_.pendingChanges() > 0) {
             // All or nothing: after a refusal every change stays pending, so that the user's
             // correction writes the rows the rollback took back as well.
@@ -296,8 +312,28 @@ void ClassificationFrame::btnclassClick() {
 void ClassificationFrame::classifyAutomatically() {
     widgets::WaitWindowObserver observer(this);
     setUpdatesEnabled(false);  // the grid is not repainted row by row
-    const ScopeExit resume([this] { setUpdatesEnabled(true); });
+    classifying_ = true;
+    const ScopeExit resume([this] {
+        setUpdatesEnabled(true);
+        classifying_ = false;
+    });
+    classification_->loadReferences(dataModule_.Conexao());
     AutomaticClassification(dataModule_.Conexao(), host_.messages(), observer).run(*classification_, rows_);
+}
+
+void ClassificationFrame::setDoubleClickEdits(bool edits) {
+    doubleClickEdits_ = edits;
+}
+
+void ClassificationFrame::setColumnWidths(const QList<int>& widths) {
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid_->setColumnWidth(column, widths[column]);
+}
+
+void ClassificationFrame::hideEntitySelector() {
+    cbent_->setVisible(false);
+    cbent_->setEnabled(false);
+    entityLabel_->setVisible(false);
 }
 
 void ClassificationFrame::lookup(int keyCode) {

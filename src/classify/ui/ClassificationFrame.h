@@ -10,6 +10,7 @@
 #include "data/Dataset.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -72,7 +73,7 @@ protected:
                         std::unique_ptr<Classification> classification, const QString& name,
                         const QString& caption, QWidget* parent);
 
-    // The filter text of an entity (never 0): EMPRESA = 'N'.
+    // The filter text of an entity (never 0), as the classification gives it.
     virtual QString entityFilter(int entity);
     // Runs the automatic classification on the rows the filter lets through.
     virtual void classifyAutomatically();
@@ -85,6 +86,12 @@ protected:
     const Classification& classification() const { return *classification_; }
     // Reads the dataset and the court chart view again, keeping the entity filter.
     void reload();
+    // Whether a double-click on a browsed row starts editing (on unless the window says not).
+    void setDoubleClickEdits(bool edits);
+    // The grid's column widths, from the first column on.
+    void setColumnWidths(const QList<int>& widths);
+    // For a window that shows every entity's rows: the selector is filled but neither shown nor usable.
+    void hideEntitySelector();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -104,9 +111,12 @@ private:
     data::Dataset rows_;
     CourtChart chart_;
     bool editing_ = false;
+    bool classifying_ = false;  // the rules' post check is skipped while set
+    bool doubleClickEdits_ = true;
 
     widgets::DatasetTableModel* model_ = nullptr;
     ClassificationDelegate* delegate_ = nullptr;
+    QLabel* entityLabel_ = nullptr;
     QComboBox* cbent_ = nullptr;
     ClassificationGrid* grid_ = nullptr;
     QPushButton* btnAltera_ = nullptr;

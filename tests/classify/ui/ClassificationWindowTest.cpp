@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "../ClassifyFixtures.h"
+#include "ClassificationWindowFixture.h"
 #include "TestDatabase.h"
 #include "TestInstallation.h"
 #include "app/MainWindow.h"
@@ -30,12 +31,6 @@
 
 namespace lrf::classify::ui {
 namespace {
-
-void flushEvents() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Two entities, revenue and expense allocations of both, the small court chart, and a few
 // economic categories; allocation 9 is refused by the database whenever its court account is
@@ -60,97 +55,9 @@ INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CA
 INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) VALUES ('4', '4', '90', '52', '00', 'Equipamentos', '4.4.90.52.00');
 )");
 
-class ClassificationWindowTest : public testing::Test {
+class ClassificationWindowTest : public ClassificationWindowFixture {
 protected:
-    ClassificationWindowTest() : installation_(kRows) {
-        dataModule_ = installation_.openDataModule();
-        app::MainWindowOptions options;
-        options.programDirectory = temp_.path();
-        mainWindow_ =
-            std::make_unique<app::TFrmPrincipalXMLRV>(sink_, app::programNavigation(*dataModule_), options);
-        mainWindow_->show();
-    }
-    ~ClassificationWindowTest() override {
-        delete window_.data();
-        mainWindow_.reset();
-        flushEvents();
-    }
-
-    ClassificationFrame* open(const QString& button) {
-        window_ = qobject_cast<ClassificationFrame*>(mainWindow_->openChildWindow(button));
-        flushEvents();
-        EXPECT_NE(window_, nullptr);
-        return window_;
-    }
-
-    ClassificationFrame& frame() const {
-        ClassificationFrame* window = window_.data();
-        if (!window)
-            throw std::runtime_error("the classification window is not open");
-        return *window;
-    }
-
-    template <typename T = QAbstractButton>
-    T* control(const QString& name) const {
-        T* found = frame().findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-
-    // The grid row that shows an allocation.
-    int rowOf(int ficha) const {
-        const widgets::DatasetTableModel& model = frame().model();
-        for (int row = 0; row < model.rowCount(); ++row)
-            if (model.data(model.index(row, model.columnOf("FICHA")), Qt::DisplayRole).toInt() == ficha)
-                return row;
-        ADD_FAILURE() << "ficha " << ficha << " not in the grid";
-        return -1;
-    }
-    QString cell(int ficha, const QString& field) const {
-        const widgets::DatasetTableModel& model = frame().model();
-        return model.data(model.index(rowOf(ficha), model.columnOf(field)), Qt::DisplayRole).toString();
-    }
-    void select(int ficha, const QString& field = "FICHA") {
-        frame().grid()->setCurrentIndex(frame().model().index(rowOf(ficha), frame().model().columnOf(field)));
-    }
-    bool type(int ficha, const QString& field, const QString& text) {
-        widgets::DatasetTableModel& model = frame().model();
-        return model.setData(model.index(rowOf(ficha), model.columnOf(field)), text, Qt::EditRole);
-    }
-    void pressKey(int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame().grid(), &press);
-    }
-    // Runs `action` on the lookup once it is shown modally.
-    template <typename Lookup>
-    void whenShown(std::function<void(Lookup&)> action) {
-        QTimer::singleShot(0, [action] {
-            auto* lookup = qobject_cast<Lookup*>(QApplication::activeModalWidget());
-            ASSERT_NE(lookup, nullptr);
-            action(*lookup);
-        });
-    }
-    QString stored(const QString& sql) {
-        const db::Result result = dataModule_->Conexao().query(sql);
-        QStringList values;
-        for (const QVariant& value : result.rows.value(0))
-            values.append(value.isValid() ? value.toString() : QStringLiteral("<null>"));
-        return values.join('|');
-    }
-    void expectBrowsing(bool browsing) const {
-        EXPECT_EQ(frame().isEditing(), !browsing);
-        EXPECT_EQ(control("BtnAltera")->isEnabled(), browsing);
-        EXPECT_EQ(control("btnclass")->isEnabled(), browsing);
-        EXPECT_EQ(control("BtnOK")->isEnabled(), !browsing);
-        EXPECT_EQ(control("BtnCancelar")->text(), browsing ? "Fecha&r" : "Cancela&r");
-    }
-
-    test::TempDir temp_;
-    test::TestInstallation installation_;
-    std::unique_ptr<data::DataModule> dataModule_;
-    RecordingMessageSink sink_;
-    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow_;
-    QPointer<ClassificationFrame> window_;
+    ClassificationWindowTest() : ClassificationWindowFixture(kRows) {}
 };
 
 TEST_F(ClassificationWindowTest, RevenueWindowShowsItsGridAndEntities) {

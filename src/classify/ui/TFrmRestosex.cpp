@@ -1,0 +1,15 @@
+#include "classify/ui/TFrmRestosex.h"
+
+#include "classify/CommitmentClassification.h"
+
+namespace lrf::classify::ui {
+
+TFrmRestosex::TFrmRestosex(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+    : ClassificationFrame(host, dataModule, std::make_unique<CurrentCommitmentClassification>(),
+                          QStringLiteral("TFrmRestosex"), QStringLiteral("Frmrestosex"), parent) {
+    setDoubleClickEdits(false);
+    hideEntitySelector();
+    setColumnWidths({60, 45, 35, 75, 35, 50, 45, 50, 150, 100, 75, 90});
+}
+
+}  // namespace lrf::classify::ui
