@@ -37,8 +37,5 @@ inline constexpr const char* kPreviousDebtButton = "btndivida";   // enabled onl
 // factories are those of the program's windows (app/WindowRegistration.cpp).
 using NavigationTable = QList<NavigationButton>;
 
-// A stand-in for a window that is not built yet: titled with that window's caption, named after
-// its class, saying that the window is on its way.
-QWidget* createPlaceholderWindow(const QString& className, const QString& caption);
 
 }  // namespace lrf::app

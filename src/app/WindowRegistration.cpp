@@ -13,12 +13,6 @@ namespace lrf::app {
 
 namespace {
 
-// A window still to come: its placeholder with the caption the window will carry.
-WindowFactory placeholder(const char* className, const QString& caption) {
-    const QString name = QString::fromLatin1(className);
-    return [name, caption](widgets::WindowHost&) { return createPlaceholderWindow(name, caption); };
-}
-
 // The factory of a window built on the host and the data module.
 template <typename Window>
 WindowFactory window(data::DataModule& dataModule) {

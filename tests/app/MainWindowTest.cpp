@@ -53,13 +53,20 @@ void flushDeletes() {
 
 // The program's navigation with every window replaced by a stand-in titled with its button's
 // name: the frame's behaviour does not depend on what the windows do.
+QWidget* standInWindow(const QString& name) {
+    auto* window = new QWidget;
+    window->setObjectName(name);
+    window->setWindowTitle(name);
+    return window;
+}
+
 NavigationTable standInNavigation() {
     data::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
     NavigationTable table = programNavigation(unopened);
     for (NavigationButton& button : table)
         if (button.open) {
             const QString name = button.name;
-            button.open = [name](widgets::WindowHost&) { return createPlaceholderWindow(name, name); };
+            button.open = [name](widgets::WindowHost&) { return standInWindow(name); };
         }
     return table;
 }
