@@ -75,7 +75,7 @@ void writeFields(QXmlStreamWriter& xml, const QList<FieldDef>& fields) {
         if (f.readOnly)
             xml.writeAttribute(QStringLiteral("readonly"), QStringLiteral("true"));
         if (f.type == FieldType::Nested) {
-            writeFields(xml, QList<FieldDef>(f.nestedFields.begin(), f.nestedFields.end()));
+            writeFields(xml, f.childFields());
             xml.writeEmptyElement(QStringLiteral("PARAMS"));
         }
         xml.writeEndElement();
