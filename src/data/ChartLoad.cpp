@@ -66,24 +66,49 @@ ChartLoadReport ChartLoad::run() {
 }
 
 void ChartLoad::emptyTables() {
-    // Each statement stands on its own: the tables are empty at once, whatever comes next.
+    // Inside the caller's transaction: the tables are only empty once it commits.
     db::Connection& connection = dataModule_.Conexao();
     connection.execute(QStringLiteral("DELETE FROM KARVO_CONPLA"));
     connection.execute(QStringLiteral("DELETE FROM KARVO_TIPO"));
 }
 
-int ChartLoad::checkVersion(ChartLoadReport& report) {
+void ChartLoad::rollbackQuietly() {
+    try {
+        dataModule_.Conexao().rollback();
+    } catch (const std::exception&) {
+        // The connection is gone: so is its transaction.
+    }
+}
+
+qint64 ChartLoad::checkVersion(ChartLoadReport& report) {
     const QString versionFile = tableDefinitionFile(kChartVersionFileName);
-    int edition = 0;
+    qint64 edition = 0;
     if (QFileInfo::exists(versionFile))
         edition = readChartEdition(versionFile);
     else
         writeChartEdition(versionFile, 0);
     report.editionFound = edition;
     if (edition != kExpectedChartEdition) {
-        // Accounts of another edition would mislead the classification: out with them.
-        emptyTables();
-        writeChartEdition(versionFile, kExpectedChartEdition);
+        // Accounts of another edition would mislead the classification: out with them, but
+        // only together with the record of the new edition. Were the version file not writable
+        // (a read-only folder), emptying the tables would repeat at every start.
+        db::Connection& connection = dataModule_.Conexao();
+        if (!connection.inTransaction())
+            connection.startTransaction();
+        try {
+            emptyTables();
+            writeChartEdition(versionFile, kExpectedChartEdition);
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+        try {
+            connection.commit();
+        } catch (...) {
+            rollbackQuietly();
+            writeChartEdition(versionFile, edition);  // the tables still hold that edition
+            throw;
+        }
         report.tablesEmptied = true;
     }
     return edition;
@@ -104,10 +129,13 @@ bool ChartLoad::offerLoad(ChartLoadReport& report) {
 }
 
 void ChartLoad::load(ChartLoadReport& report) {
-    emptyTables();
     observer_.setProgress(0, 0, 0);  // the wait window with its gauge
     db::Connection& connection = dataModule_.Conexao();
     try {
+        // The emptying and the load are one piece of work: a failure leaves the chart as it was.
+        if (!connection.inTransaction())
+            connection.startTransaction();
+        emptyTables();
         loadRows(report);
         if (report.refusedRows == 0) {
             connection.commit();
@@ -120,13 +148,9 @@ void ChartLoad::load(ChartLoadReport& report) {
     } catch (const std::exception& e) {
         report.error = QString::fromLocal8Bit(e.what());
     }
-    // Half a chart is worse than none: whatever was written goes, also after an error, so that
-    // no later commit on this connection can keep it.
-    try {
-        connection.rollback();
-    } catch (const std::exception&) {
-        // The connection is gone: so is its transaction.
-    }
+    // Half a chart is worse than the chart as it was: whatever was written goes, also after an
+    // error, so that no later commit on this connection can keep it.
+    rollbackQuietly();
     report.outcome = ChartLoadReport::Outcome::Failed;
     messages_.inform(QStringLiteral("Erro"), kChartLoadFailed, MessageIcon::Error);
 }
@@ -139,8 +163,6 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
     accounts.setName(QStringLiteral("CdsConpla"));
     groups.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_TIPO")));
     accounts.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_CONPLA")));
-    if (!connection.inTransaction())
-        connection.startTransaction();
 
     Dataset groupFile = chartFile(tableDefinitionFile(kChartGroupsFileName));
     Dataset accountFile = chartFile(tableDefinitionFile(kChartAccountsFileName));

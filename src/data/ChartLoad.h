@@ -31,7 +31,7 @@ struct ChartLoadReport {
         Failed,         // refused rows or an error: rolled back, "Erro ao Importar..." shown
     };
     Outcome outcome = Outcome::AlreadyLoaded;
-    int editionFound = 0;        // the edition the version file recorded (0 without a file)
+    qint64 editionFound = 0;     // the edition the version file recorded (0 without a file)
     bool tablesEmptied = false;  // the recorded edition was not the expected one
     int groupsWritten = 0;       // rows posted to KARVO_TIPO (before a rollback)
     int accountsWritten = 0;     // rows posted to KARVO_CONPLA (before a rollback)
@@ -58,9 +58,9 @@ public:
     ChartLoadReport run();
 
     // The version check alone: reads (or creates with 0) the version file and, when its edition
-    // is not the expected one, empties both tables at once and records the expected edition.
-    // Returns the edition found.
-    int checkVersion(ChartLoadReport& report);
+    // is not the expected one, empties both tables and records the expected edition in one
+    // transaction, committed only once the version file is written. Returns the edition found.
+    qint64 checkVersion(ChartLoadReport& report);
     // Asks the question when the group table is empty; true on Yes. Otherwise sets the report's
     // outcome (AlreadyLoaded or Declined).
     bool offerLoad(ChartLoadReport& report);
@@ -73,6 +73,7 @@ public:
 
 private:
     void emptyTables();
+    void rollbackQuietly();
     void loadRows(ChartLoadReport& report);
 
     DataModule& dataModule_;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "TestDatabase.h"
@@ -328,6 +334,86 @@ TEST_F(ChartLoadTest, TheVersionFileIsFoundWhateverTheCaseOfItsName) {
     EXPECT_EQ(report.outcome, Outcome::AlreadyLoaded);
     EXPECT_EQ(report.editionFound, data::kExpectedChartEdition);
     EXPECT_FALSE(QFile::exists(versionFile()));
+}
+
+// Makes a file impossible to replace while it lives. A read-only folder does not stop root (the
+// tests run as root in CI), an immutable file does; a user who may not set that flag is
+// stopped by the read-only folder.
+class UnreplaceableFile {
+public:
+    explicit UnreplaceableFile(const QString& path) : path_(path), folder_(QFileInfo(path).absolutePath()) {
+        immutable_ = setImmutable(true);
+        if (!immutable_)
+            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UnreplaceableFile() {
+        if (immutable_)
+            setImmutable(false);
+        else
+            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    UnreplaceableFile(const UnreplaceableFile&) = delete;
+    UnreplaceableFile& operator=(const UnreplaceableFile&) = delete;
+
+private:
+    bool setImmutable(bool on) const {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    QString path_;
+    QString folder_;
+    bool immutable_ = false;
+};
+
+// The version file of another edition that cannot be rewritten (a read-only table-definition
+// folder) once cost the whole chart at every start: the tables were emptied first.
+TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
+    install(kOneGroupAndAccount);
+    installSampleChart();
+    data::writeChartEdition(versionFile(), 4);
+    {
+        const UnreplaceableFile locked(versionFile());
+
+        EXPECT_THROW(runLoad(), data::PacketError);
+
+        EXPECT_TRUE(sink.shown.isEmpty());
+        EXPECT_FALSE(dataModule->Conexao().inTransaction());
+        EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 1);
+        EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 1);
+        EXPECT_EQ(data::readChartEdition(versionFile()), 4);
+        EXPECT_EQ(QDir(installation->tableDefinitions()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+            << "no temporary file left beside the version file";
+    }
+    // Writable again: the next start does the check.
+    const ChartLoadReport report = runLoad();
+    EXPECT_TRUE(report.tablesEmptied);
+    EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
+    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
+}
+
+// 4294967301 is 5 in its low 32 bits: another edition all the same.
+TEST_F(ChartLoadTest, AnEditionBeyondThirtyTwoBitsIsAnotherEdition) {
+    install(kOneGroupAndAccount);
+    installSampleChart();
+    installation->writeFile(versionFile(),
+                            "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"versao\" "
+                            "fieldtype=\"i8\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW "
+                            "versao=\"4294967301\"/></ROWDATA></DATAPACKET>");
+
+    const ChartLoadReport report = runLoad();
+
+    EXPECT_EQ(report.editionFound, Q_INT64_C(4294967301));
+    EXPECT_TRUE(report.tablesEmptied);
+    EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
+    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
 }
 
 }  // namespace
