@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "common/Windows1252.h"
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
@@ -18,17 +19,18 @@ namespace lrf::data {
 namespace {
 
 const QString kCodTipo = QStringLiteral("CODTIPO");
+constexpr int kDescriptionWidth = 150;
 const QString kNumContabil = QStringLiteral("NUM_CONTABIL");
 
 // `CdsTipo` and `CdsConpla`: the columns of the chart tables as the classification windows declare them.
 QList<FieldDef> groupFields() {
-    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(QStringLiteral("DESC_TIPO"), 150),
+    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(QStringLiteral("DESC_TIPO"), kDescriptionWidth),
             FieldDef::text(QStringLiteral("TIPO"), 1, true)};
 }
 
 QList<FieldDef> accountFields() {
     return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(kNumContabil, 18, true),
-            FieldDef::text(QStringLiteral("DESC_CONTABIL"), 150)};
+            FieldDef::text(QStringLiteral("DESC_CONTABIL"), kDescriptionWidth)};
 }
 
 // A field of the chart file read as text; an absent value stays absent, so that a group or
@@ -141,6 +143,11 @@ void ChartLoad::load(ChartLoadReport& report) {
             connection.commit();
             report.outcome = ChartLoadReport::Outcome::Loaded;
             messages_.inform(QStringLiteral("OK"), kChartLoadSucceeded, MessageIcon::Information);
+            if (!report.alteredTexts.isEmpty())
+                messages_.inform(
+                    QStringLiteral("Atenção"),
+                    kChartTextsAltered + QLatin1Char('\r') + report.alteredTexts.join(QLatin1Char('\r')),
+                    MessageIcon::Warning);
             return;
         }
     } catch (const Error& e) {
@@ -153,6 +160,25 @@ void ChartLoad::load(ChartLoadReport& report) {
     rollbackQuietly();
     report.outcome = ChartLoadReport::Outcome::Failed;
     messages_.inform(QStringLiteral("Erro"), kChartLoadFailed, MessageIcon::Error);
+}
+
+QVariant ChartLoad::storedText(const QVariant& text, int width, const QString& file, int record,
+                               ChartLoadReport& report) {
+    if (!text.isValid())
+        return text;
+    const QString value = text.toString();
+    QStringList changes;
+    if (!fitsWindows1252(value))
+        changes.append(QStringLiteral("caracteres fora do Windows-1252"));
+    if (value.size() > width)
+        changes.append(
+            QStringLiteral("descrição de %1 caracteres cortada em %2").arg(value.size()).arg(width));
+    if (!changes.isEmpty())
+        report.alteredTexts.append(QStringLiteral("%1, registro %2: %3")
+                                       .arg(file)
+                                       .arg(record)
+                                       .arg(changes.join(QStringLiteral("; "))));
+    return value.left(width);
 }
 
 void ChartLoad::loadRows(ChartLoadReport& report) {
@@ -179,7 +205,9 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
     for (groupFile.first(); !groupFile.eof(); groupFile.next()) {
         groups.append();
         groups.setValue(kCodTipo, trimmed(textOf(groupFile, kCodTipo)));
-        groups.setValue(QStringLiteral("DESC_TIPO"), textOf(groupFile, QStringLiteral("DESCRICAO")));
+        groups.setValue(QStringLiteral("DESC_TIPO"),
+                        storedText(textOf(groupFile, QStringLiteral("DESCRICAO")), kDescriptionWidth,
+                                   kChartGroupsFileName, groupFile.recNo(), report));
         groups.setValue(QStringLiteral("TIPO"), textOf(groupFile, QStringLiteral("TIPO")));
         groups.post();
         ++report.groupsWritten;
@@ -204,7 +232,8 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
         accounts.setValue(kCodTipo, code);
         accounts.setValue(kNumContabil, number);
         accounts.setValue(QStringLiteral("DESC_CONTABIL"),
-                          textOf(accountFile, QStringLiteral("DESC_CONTABIL")));
+                          storedText(textOf(accountFile, QStringLiteral("DESC_CONTABIL")), kDescriptionWidth,
+                                     kChartAccountsFileName, accountFile.recNo(), report));
         accounts.post();
         ++report.accountsWritten;
         const int refused = accountWriter.apply(accounts, connection, -1);

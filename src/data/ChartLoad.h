@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "common/Messages.h"
 #include "common/RunObserver.h"
@@ -38,7 +39,15 @@ struct ChartLoadReport {
     int repeatsSkipped = 0;      // account records whose group and number were already loaded
     int refusedRows = 0;         // rows the database refused
     QString error;               // the error that stopped the load, if any
+    // Rows whose text the table cannot hold as read: characters outside Windows-1252 (stored as
+    // "?") or a description longer than its column (cut). One line per row, naming file and row.
+    QStringList alteredTexts;
 };
+
+// Shown after the success message when some text was changed or cut.
+inline const QString kChartTextsAltered = QStringLiteral(
+    "Textos alterados ao gravar o Plano de Contas (caracteres fora do Windows-1252 gravados como "
+    "\"?\" ou descrições cortadas):");
 
 // Brings the court's chart of accounts in the exercise database (`KARVO_TIPO` groups,
 // `KARVO_CONPLA` accounts) up to the expected edition: the desktop runs it at its first showing,
@@ -75,6 +84,9 @@ private:
     void emptyTables();
     void rollbackQuietly();
     void loadRows(ChartLoadReport& report);
+    // The text as the column stores it; notes in the report what was changed or cut.
+    QVariant storedText(const QVariant& text, int width, const QString& file, int record,
+                        ChartLoadReport& report);
 
     DataModule& dataModule_;
     MessageSink& messages_;

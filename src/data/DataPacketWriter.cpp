@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QXmlStreamWriter>
 
+#include "common/WriteFailure.h"
 #include "data/DataError.h"
 #include "data/DataPacket.h"
 
@@ -165,10 +166,11 @@ void saveDataPacket(const Dataset& dataset, const QString& path) {
     }
     const QByteArray bytes = writeDataPacket(dataset);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = writeFailureReason(path, bytes.size(), file.errorString());
+        file.cancelWriting();
+        throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(reason));
+    }
 }
 
 }  // namespace lrf::data

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +7,7 @@
 
 #include "TestDatabase.h"
 #include "TestInstallation.h"
+#include "UnwritableFolder.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 #include "data/ChartLoad.h"
@@ -246,6 +243,39 @@ TEST_F(ChartLoadTest, RepetitionsAreSkippedAndCodesStoredWithoutSurroundingBlank
                            QStringLiteral("20|2.2|Terceira")}));
 }
 
+// Texts the table cannot hold were once changed without a word: "?" for characters outside
+// Windows-1252, descriptions cut at 150 characters.
+TEST_F(ChartLoadTest, TextsChangedOrCutAreReportedByRow) {
+    install();
+    const QString longDescription = QString(160, QLatin1Char('d'));
+    writeChart(groupFile({{QStringLiteral("10"), QStringLiteral("Dez €"), QStringLiteral("R")},
+                          {QStringLiteral("20"), longDescription, QStringLiteral("D")}}),
+               accountFile({{QStringLiteral("10"), QStringLiteral("1.1"), QStringLiteral("Ômega Ω")},
+                            {QStringLiteral("20"), QStringLiteral("2.1"), QStringLiteral("Segunda")}}));
+    sink.scriptedAnswers = {Answer::Yes};
+
+    const ChartLoadReport report = runLoad();
+
+    EXPECT_EQ(report.outcome, Outcome::Loaded);
+    const QStringList altered = {
+        QStringLiteral("KARVOTIPO2009.XML, registro 2: descrição de 160 caracteres cortada em 150"),
+        QStringLiteral("KARVOCONPLA2009.XML, registro 1: caracteres fora do Windows-1252")};
+    EXPECT_EQ(report.alteredTexts, altered);
+    ASSERT_EQ(sink.shown.size(), 3);
+    EXPECT_EQ(sink.shown[1], succeeded());
+    EXPECT_EQ(sink.shown[2],
+              (Message{QStringLiteral("Atenção"),
+                       QStringLiteral(
+                           "Textos alterados ao gravar o Plano de Contas (caracteres fora do Windows-1252 "
+                           "gravados como \"?\" ou descrições cortadas):\r") +
+                           altered.join(QLatin1Char('\r')),
+                       MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT DESC_TIPO FROM KARVO_TIPO ORDER BY CODTIPO")),
+              (QStringList{QStringLiteral("Dez €"), longDescription.left(150)}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT DESC_CONTABIL FROM KARVO_CONPLA WHERE CODTIPO = '10'")),
+              QStringList{QStringLiteral("Ômega ?")});
+}
+
 TEST_F(ChartLoadTest, ARefusedRowOrAnErrorRollsTheWholeLoadBack) {
     const QStringList good = {QStringLiteral("10"), QStringLiteral("Dez"), QStringLiteral("R")};
     const QStringList goodAccount = {QStringLiteral("10"), QStringLiteral("1.1"), QStringLiteral("Conta")};
@@ -336,43 +366,6 @@ TEST_F(ChartLoadTest, TheVersionFileIsFoundWhateverTheCaseOfItsName) {
     EXPECT_FALSE(QFile::exists(versionFile()));
 }
 
-// Makes a file impossible to replace while it lives. A read-only folder does not stop root (the
-// tests run as root in CI), an immutable file does; a user who may not set that flag is
-// stopped by the read-only folder.
-class UnreplaceableFile {
-public:
-    explicit UnreplaceableFile(const QString& path) : path_(path), folder_(QFileInfo(path).absolutePath()) {
-        immutable_ = setImmutable(true);
-        if (!immutable_)
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~UnreplaceableFile() {
-        if (immutable_)
-            setImmutable(false);
-        else
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    UnreplaceableFile(const UnreplaceableFile&) = delete;
-    UnreplaceableFile& operator=(const UnreplaceableFile&) = delete;
-
-private:
-    bool setImmutable(bool on) const {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
-    QString path_;
-    QString folder_;
-    bool immutable_ = false;
-};
-
 // The version file of another edition that cannot be rewritten (a read-only table-definition
 // folder) once cost the whole chart at every start: the tables were emptied first.
 TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
@@ -380,7 +373,7 @@ TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
     installSampleChart();
     data::writeChartEdition(versionFile(), 4);
     {
-        const UnreplaceableFile locked(versionFile());
+        const test::UnwritableFolder locked(installation->tableDefinitions());
 
         EXPECT_THROW(runLoad(), data::PacketError);
 
