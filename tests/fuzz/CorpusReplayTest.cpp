@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "FuzzTargets.h"
+#include "QStringPrinter.h"
 
 namespace lrf::fuzz {
 namespace {
