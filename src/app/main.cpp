@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QScreen>
+#include <optional>
 
 #include "app/GuiCommandLine.h"
 #include "app/MainWindow.h"
 #include "app/PackageInfoWindow.h"
 #include "app/StartupSequence.h"
+#include "app/TerminationClose.h"
 #include "app/WindowRegistration.h"
+#include "common/Error.h"
+#include "common/TerminationSignals.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
 #include "widgets/QtMessageSink.h"
@@ -21,19 +25,31 @@ int main(int argc, char* argv[]) {
         packages.exec();
     }
 
-    lrf::data::DataModule dataModule(commandLine.iniFile.isEmpty()
-                                         ? lrf::config::Settings::besideProgram()
-                                         : lrf::config::Settings(commandLine.iniFile));
+    std::optional<lrf::config::Settings> settings;
+    try {
+        settings = commandLine.iniFile.isEmpty() ? lrf::config::Settings::besideProgram()
+                                                 : lrf::config::namedSettingsFile(commandLine.iniFile);
+    } catch (const lrf::Error& error) {
+        lrf::widgets::QtMessageSink().inform(QStringLiteral("Erro"), error.message(),
+                                             lrf::MessageIcon::Error);
+        return 1;
+    }
+    lrf::data::DataModule dataModule(*settings);
     // The program's title (lrf::app::kApplicationTitle) captions its default error report only: as
     // Qt's display name it would be appended to every window and message-box caption.
 
     lrf::widgets::QtMessageSink messages;
     lrf::app::TFrmPrincipalXMLRV window(messages, lrf::app::programNavigation(dataModule));
     messages.setOwner(&window);
+    const lrf::app::TerminationClose termination(window, [](int status) { QCoreApplication::exit(status); });
     // A database or the account model out of reach ends the program once the user has read why.
     lrf::app::StartupSequence startup(window, dataModule, [] { QCoreApplication::exit(1); });
     // Without a window manager (a bare X server) maximising does nothing: start at the screen's size.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // A signal taken while the start-up's questions were up ended their loops before this one runs.
+    if (const int signal = lrf::termination::receivedSignal())
+        return lrf::termination::exitStatusFor(signal);
     return QApplication::exec();
 }

@@ -14,6 +14,8 @@
 #include "classify/CommitmentClassification.h"
 #include "classify/ExpenseClassification.h"
 #include "classify/RevenueClassification.h"
+#include "common/RunObserver.h"
+#include "common/TerminationSignals.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
@@ -59,26 +61,30 @@ public:
     }
     std::optional<QString> option(const QString& name) const {
         for (const auto& [key, value] : options_)
-            if (key == name) return value;
+            if (key == name)
+                return value;
         return std::nullopt;
     }
     QString required(const QString& name) const {
         const auto value = option(name);
-        if (!value) throw UsageError(QStringLiteral("Informe %1.").arg(name));
+        if (!value)
+            throw UsageError(QStringLiteral("Informe %1.").arg(name));
         return *value;
     }
     int integer(const QString& name, int low, int high) const {
         bool ok = false;
         const int value = required(name).toInt(&ok);
         if (!ok || value < low || value > high)
-            throw UsageError(QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
+            throw UsageError(
+                QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
         return value;
     }
     bool flag(const QString& name) const { return flags_.contains(name); }
     const QStringList& positional() const { return positional_; }
     void expectOnly(const QStringList& known) const {
         for (const auto& [key, value] : options_)
-            if (!known.contains(key)) throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
+            if (!known.contains(key))
+                throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
     }
 
 private:
@@ -88,15 +94,17 @@ private:
 };
 
 config::Settings settingsFrom(const Arguments& arguments) {
-    if (const auto ini = arguments.option(QStringLiteral("--ini"))) return config::Settings(*ini);
+    if (const auto ini = arguments.option(QStringLiteral("--ini")))
+        return config::namedSettingsFile(*ini);
     return config::Settings::besideProgram();
 }
 
 // The exercise's start-up rules, as the desktop applies them at its first showing.
-bool openExercise(data::DataModule& dataModule, MessageSink& messages) {
+data::ExerciseStartupResult openExercise(data::DataModule& dataModule, MessageSink& messages) {
     const data::ExerciseStartupResult result = data::ExerciseStartup(dataModule, messages).run();
-    if (!result.failure.isEmpty()) QTextStream(stderr) << result.failure << '\n';
-    return result.ready();
+    if (!result.failure.isEmpty())
+        QTextStream(stderr) << result.failure << '\n';
+    return result;
 }
 
 int generateCommand(const Arguments& arguments) {
@@ -105,13 +113,19 @@ int generateCommand(const Arguments& arguments) {
     const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
 
     QElapsedTimer total;
     total.start();
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openExercise(dataModule, messages)) return kFailure;
+    const data::ExerciseStartupResult exercise = openExercise(dataModule, messages);
+    if (!exercise.ready())
+        return kFailure;
+    // Its warning has said why: a run without a four-digit exercise year is refused.
+    if (!exercise.exerciseYearValid)
+        return kRefused;
 
     if (!generator::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
@@ -122,7 +136,8 @@ int generateCommand(const Arguments& arguments) {
         generator::generate(dataModule, progress, messages, {entity, bimester, folder}, {}, &written);
 
     QTextStream out(stdout);
-    if (outcome == generator::GenerationOutcome::Written) out << written << '\n';
+    if (outcome == generator::GenerationOutcome::Written)
+        out << written << '\n';
     if (arguments.flag(QStringLiteral("--stats"))) {
         const db::Statistics statistics = dataModule.statistics();
         out << "consultas: " << statistics.statements << '\n'
@@ -138,18 +153,21 @@ int generateCommand(const Arguments& arguments) {
             break;
     }
     if (progress.interrupted()) {
-        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
-        return kInterrupted;
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
+                        MessageIcon::Warning);
+        return progress.interruptedStatus();
     }
     return kFailure;
 }
 
 int sampleCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--year")});
-    if (arguments.positional().size() != 1) throw UsageError(QStringLiteral("Informe a pasta da instalação."));
+    if (arguments.positional().size() != 1)
+        throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
     options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
-    if (arguments.option(QStringLiteral("--year"))) options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    if (arguments.option(QStringLiteral("--year")))
+        options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;
@@ -164,7 +182,8 @@ int chartLoadCommand(const Arguments& arguments) {
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openExercise(dataModule, messages)) return kFailure;
+    if (!openExercise(dataModule, messages).ready())
+        return kFailure;
 
     ConsoleProgress progress;
     const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();
@@ -185,9 +204,11 @@ int chartLoadCommand(const Arguments& arguments) {
             break;
     }
     QTextStream err(stderr);
-    if (report.refusedRows > 0) err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
-    if (!report.error.isEmpty()) err << "ERRO: " << report.error << '\n';
-    return progress.interrupted() ? kInterrupted : kFailure;
+    if (report.refusedRows > 0)
+        err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
+    if (!report.error.isEmpty())
+        err << "ERRO: " << report.error << '\n';
+    return progress.interrupted() ? progress.interruptedStatus() : kFailure;
 }
 
 // The classifications the command line runs, by the name it is given.
@@ -217,7 +238,7 @@ int classifyCommand(const Arguments& arguments) {
 
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
-    if (!openExercise(dataModule, messages))
+    if (!openExercise(dataModule, messages).ready())
         return kFailure;
 
     classification->loadReferences(dataModule.Conexao());
@@ -253,7 +274,8 @@ int classifyCommand(const Arguments& arguments) {
 void printMenu(const QList<viewer::MenuEntry>& entries, int level, QTextStream& out) {
     for (const viewer::MenuEntry& entry : entries) {
         out << QString(2 * level, QLatin1Char(' '));
-        if (entry.tipoIndex >= 0) out << '[' << entry.tipoIndex << "] ";
+        if (entry.tipoIndex >= 0)
+            out << '[' << entry.tipoIndex << "] ";
         out << entry.caption << '\n';
         printMenu(entry.children, level + 1, out);
     }
@@ -262,11 +284,13 @@ void printMenu(const QList<viewer::MenuEntry>& entries, int level, QTextStream& 
 // One line of column names, then one line per conta; tabs between the values.
 void printTable(const data::Dataset& table, QTextStream& out) {
     QStringList names;
-    for (const data::FieldDef& field : table.fields()) names.append(field.name);
+    for (const data::FieldDef& field : table.fields())
+        names.append(field.name);
     out << names.join(QLatin1Char('\t')) << '\n';
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList values;
-        for (const QVariant& value : table.rowValues(row)) values.append(data::valueAsText(value));
+        for (const QVariant& value : table.rowValues(row))
+            values.append(data::valueAsText(value));
         out << values.join(QLatin1Char('\t')) << '\n';
     }
 }
@@ -293,22 +317,26 @@ int viewCommand(const Arguments& arguments) {
     ConsoleMessages messages;
     const QString folder = arguments.positional().value(0);
     viewer::ViewerSession session;
-    if (!viewer::ViewerSession::checkFolder(folder, messages) || !session.load(folder, messages)) return kFailure;
+    if (!viewer::ViewerSession::checkFolder(folder, messages) || !session.load(folder, messages))
+        return kFailure;
 
     QTextStream out(stdout);
     if (!arguments.option(QStringLiteral("--tipo"))) {
         printMenu(session.menu().cadastros, 0, out);
         return kSuccess;
     }
-    const int tipo = arguments.integer(QStringLiteral("--tipo"), 0, std::max(0, int(session.menu().tipos.size()) - 1));
-    if (session.menu().tipos.isEmpty()) throw Error(QStringLiteral("O documento não tem tipos."));
+    const int tipo =
+        arguments.integer(QStringLiteral("--tipo"), 0, std::max(0, int(session.menu().tipos.size()) - 1));
+    if (session.menu().tipos.isEmpty())
+        throw Error(QStringLiteral("O documento não tem tipos."));
     session.showTipo(tipo);
     const auto pdf = arguments.option(QStringLiteral("--pdf"));
     if (!pdf) {
         printTable(session.table().rows, out);
         return kSuccess;
     }
-    if (!session.checkPrintable(messages)) return kFailure;
+    if (!session.checkPrintable(messages))
+        return kFailure;
     viewer::writeReportPdf(session.reportContent(clientHeaderFrom(arguments), QDateTime::currentDateTime()),
                            *pdf);
     out << QFileInfo(*pdf).absoluteFilePath() << '\n';
@@ -333,17 +361,23 @@ int runCommand(const QStringList& arguments) {
     try {
         if (verb == QStringLiteral("generate"))
             return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
-        if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("sample"))
+            return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))
             return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
         if (verb == QStringLiteral("classify"))
             return classifyCommand(Arguments(rest, {}));
-        if (verb == QStringLiteral("view")) return viewCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("view"))
+            return viewCommand(Arguments(rest, {}));
         err << "Comando desconhecido: " << verb << '\n' << kUsage;
         return kRefused;
     } catch (const UsageError& error) {
         err << error.message() << '\n' << kUsage;
         return kRefused;
+    } catch (const Cancelled& cancelled) {
+        err << cancelled.message() << '\n';
+        const int signal = termination::receivedSignal();
+        return signal != 0 ? termination::exitStatusFor(signal) : kInterrupted;
     } catch (const Error& error) {
         err << "ERRO: " << error.message() << '\n';
         return kFailure;

@@ -1,35 +1,33 @@
 #include "cli/ConsoleProgress.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QTextStream>
-#include <csignal>
-#include <unistd.h>
+
+#include "cli/Commands.h"
+#include "common/TerminationSignals.h"
 
 namespace lrf::cli {
-namespace {
-
-volatile std::sig_atomic_t cancelRequested = 0;
-
-extern "C" void onInterrupt(int) { cancelRequested = 1; }
-
-}  // namespace
 
 ConsoleProgress::ConsoleProgress() : terminal_(::isatty(STDERR_FILENO) == 1) {
-    cancelRequested = 0;
-    std::signal(SIGINT, onInterrupt);
+    termination::clear();
+    termination::own();
 }
 
 ConsoleProgress::~ConsoleProgress() {
-    std::signal(SIGINT, SIG_DFL);
-    if (terminal_) QTextStream(stderr) << "\r\033[K";
+    termination::release();
+    if (terminal_)
+        QTextStream(stderr) << "\r\033[K";
 }
 
 void ConsoleProgress::setProgress(int level, int value, int maximum) {
-    if (level == 0) cadastros_ = {value, maximum};
+    if (level == 0)
+        cadastros_ = {value, maximum};
 }
 
 void ConsoleProgress::setStatus(int level, const QString& text) {
-    if (level <= 1) status_ = text;
+    if (level <= 1)
+        status_ = text;
 }
 
 void ConsoleProgress::keepAlive() {
@@ -47,10 +45,19 @@ void ConsoleProgress::draw() {
 }
 
 bool ConsoleProgress::takeCancelRequest() {
-    if (!cancelRequested) return false;
-    cancelRequested = 0;
+    if (!termination::takeRequest())
+        return false;
     interrupted_ = true;
     return true;
+}
+
+bool ConsoleProgress::interrupted() const {
+    return interrupted_ || termination::receivedSignal() != 0;
+}
+
+int ConsoleProgress::interruptedStatus() const {
+    const int signal = termination::receivedSignal();
+    return signal != 0 ? termination::exitStatusFor(signal) : kInterrupted;
 }
 
 }  // namespace lrf::cli

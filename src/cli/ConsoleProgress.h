@@ -7,8 +7,9 @@
 
 namespace lrf::cli {
 
-// Progress of a run on standard error (only when it is a terminal), and Ctrl-C as the cancel
-// request: the first Ctrl-C asks the run to stop at its next cancel check.
+// Progress of a run on standard error (only when it is a terminal), and SIGINT (Ctrl-C) and
+// SIGTERM as the cancel request while it lives: the run stops at its next cancel check (or in
+// the file it is reading) and the command exits 130 or 143.
 class ConsoleProgress : public generator::GenerationObserver {
 public:
     ConsoleProgress();
@@ -20,7 +21,10 @@ public:
     void keepAlive() override;
     bool takeCancelRequest() override;
 
-    bool interrupted() const { return interrupted_; }
+    // A cancel check took a signal, or one arrived during the run.
+    bool interrupted() const;
+    // The exit status of an interrupted run: 130 for SIGINT, 143 for SIGTERM.
+    int interruptedStatus() const;
 
 private:
     void draw();

@@ -1,5 +1,9 @@
 #include "config/Settings.h"
 
+#include <QFileInfo>
+
+#include "common/Error.h"
+
 #include <utility>
 
 #include "config/ProgramFiles.h"
@@ -10,6 +14,17 @@ Settings::Settings(QString iniFile) : file_(std::move(iniFile)) {}
 
 Settings::Settings(QString file, QString directory)
     : file_(std::move(file)), directory_(std::move(directory)) {}
+
+Settings namedSettingsFile(const QString& iniFile) {
+    const QFileInfo file(iniFile);
+    if (!file.exists())
+        throw Error(QStringLiteral("Arquivo de configuração não encontrado: \"%1\"").arg(iniFile));
+    if (!file.isFile())
+        throw Error(QStringLiteral("O arquivo de configuração \"%1\" não é um arquivo").arg(iniFile));
+    if (!file.isReadable())
+        throw Error(QStringLiteral("O arquivo de configuração \"%1\" não pode ser lido").arg(iniFile));
+    return Settings(iniFile);
+}
 
 Settings Settings::inDirectory(QString directory) {
     return Settings({}, std::move(directory));

@@ -66,6 +66,11 @@ private:
     QString directory_;  // directory searched for Vorn.ini
 };
 
+// The settings of a file the user named (--ini): a file that is missing, is a folder or cannot
+// be read would otherwise read as an empty configuration without a word. Throws lrf::Error
+// naming the file.
+Settings namedSettingsFile(const QString& iniFile);
+
 // The resolver's view of one snapshot of the file.
 PathSettings pathSettingsFrom(const IniFile& ini);
 

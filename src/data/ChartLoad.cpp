@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "common/Windows1252.h"
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
@@ -18,17 +19,18 @@ namespace lrf::data {
 namespace {
 
 const QString kCodTipo = QStringLiteral("CODTIPO");
+constexpr int kDescriptionWidth = 150;
 const QString kNumContabil = QStringLiteral("NUM_CONTABIL");
 
 // `CdsTipo` and `CdsConpla`: the columns of the chart tables as the classification windows declare them.
 QList<FieldDef> groupFields() {
-    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(QStringLiteral("DESC_TIPO"), 150),
+    return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(QStringLiteral("DESC_TIPO"), kDescriptionWidth),
             FieldDef::text(QStringLiteral("TIPO"), 1, true)};
 }
 
 QList<FieldDef> accountFields() {
     return {FieldDef::text(kCodTipo, 5, true), FieldDef::text(kNumContabil, 18, true),
-            FieldDef::text(QStringLiteral("DESC_CONTABIL"), 150)};
+            FieldDef::text(QStringLiteral("DESC_CONTABIL"), kDescriptionWidth)};
 }
 
 // A field of the chart file read as text; an absent value stays absent, so that a group or
@@ -66,24 +68,49 @@ ChartLoadReport ChartLoad::run() {
 }
 
 void ChartLoad::emptyTables() {
-    // Each statement stands on its own: the tables are empty at once, whatever comes next.
+    // Inside the caller's transaction: the tables are only empty once it commits.
     db::Connection& connection = dataModule_.Conexao();
     connection.execute(QStringLiteral("DELETE FROM KARVO_CONPLA"));
     connection.execute(QStringLiteral("DELETE FROM KARVO_TIPO"));
 }
 
-int ChartLoad::checkVersion(ChartLoadReport& report) {
+void ChartLoad::rollbackQuietly() {
+    try {
+        dataModule_.Conexao().rollback();
+    } catch (const std::exception&) {
+        // The connection is gone: so is its transaction.
+    }
+}
+
+qint64 ChartLoad::checkVersion(ChartLoadReport& report) {
     const QString versionFile = tableDefinitionFile(kChartVersionFileName);
-    int edition = 0;
+    qint64 edition = 0;
     if (QFileInfo::exists(versionFile))
         edition = readChartEdition(versionFile);
     else
         writeChartEdition(versionFile, 0);
     report.editionFound = edition;
     if (edition != kExpectedChartEdition) {
-        // Accounts of another edition would mislead the classification: out with them.
-        emptyTables();
-        writeChartEdition(versionFile, kExpectedChartEdition);
+        // Accounts of another edition would mislead the classification: out with them, but
+        // only together with the record of the new edition. Were the version file not writable
+        // (a read-only folder), emptying the tables would repeat at every start.
+        db::Connection& connection = dataModule_.Conexao();
+        if (!connection.inTransaction())
+            connection.startTransaction();
+        try {
+            emptyTables();
+            writeChartEdition(versionFile, kExpectedChartEdition);
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+        try {
+            connection.commit();
+        } catch (...) {
+            rollbackQuietly();
+            writeChartEdition(versionFile, edition);  // the tables still hold that edition
+            throw;
+        }
         report.tablesEmptied = true;
     }
     return edition;
@@ -104,15 +131,23 @@ bool ChartLoad::offerLoad(ChartLoadReport& report) {
 }
 
 void ChartLoad::load(ChartLoadReport& report) {
-    emptyTables();
     observer_.setProgress(0, 0, 0);  // the wait window with its gauge
     db::Connection& connection = dataModule_.Conexao();
     try {
+        // The emptying and the load are one piece of work: a failure leaves the chart as it was.
+        if (!connection.inTransaction())
+            connection.startTransaction();
+        emptyTables();
         loadRows(report);
         if (report.refusedRows == 0) {
             connection.commit();
             report.outcome = ChartLoadReport::Outcome::Loaded;
             messages_.inform(QStringLiteral("OK"), kChartLoadSucceeded, MessageIcon::Information);
+            if (!report.alteredTexts.isEmpty())
+                messages_.inform(
+                    QStringLiteral("Atenção"),
+                    kChartTextsAltered + QLatin1Char('\r') + report.alteredTexts.join(QLatin1Char('\r')),
+                    MessageIcon::Warning);
             return;
         }
     } catch (const Error& e) {
@@ -120,15 +155,30 @@ void ChartLoad::load(ChartLoadReport& report) {
     } catch (const std::exception& e) {
         report.error = QString::fromLocal8Bit(e.what());
     }
-    // Half a chart is worse than none: whatever was written goes, also after an error, so that
-    // no later commit on this connection can keep it.
-    try {
-        connection.rollback();
-    } catch (const std::exception&) {
-        // The connection is gone: so is its transaction.
-    }
+    // Half a chart is worse than the chart as it was: whatever was written goes, also after an
+    // error, so that no later commit on this connection can keep it.
+    rollbackQuietly();
     report.outcome = ChartLoadReport::Outcome::Failed;
     messages_.inform(QStringLiteral("Erro"), kChartLoadFailed, MessageIcon::Error);
+}
+
+QVariant ChartLoad::storedText(const QVariant& text, int width, const QString& file, int record,
+                               ChartLoadReport& report) {
+    if (!text.isValid())
+        return text;
+    const QString value = text.toString();
+    QStringList changes;
+    if (!fitsWindows1252(value))
+        changes.append(QStringLiteral("caracteres fora do Windows-1252"));
+    if (value.size() > width)
+        changes.append(
+            QStringLiteral("descrição de %1 caracteres cortada em %2").arg(value.size()).arg(width));
+    if (!changes.isEmpty())
+        report.alteredTexts.append(QStringLiteral("%1, registro %2: %3")
+                                       .arg(file)
+                                       .arg(record)
+                                       .arg(changes.join(QStringLiteral("; "))));
+    return value.left(width);
 }
 
 void ChartLoad::loadRows(ChartLoadReport& report) {
@@ -139,8 +189,6 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
     accounts.setName(QStringLiteral("CdsConpla"));
     groups.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_TIPO")));
     accounts.loadResult(connection.query(QStringLiteral("SELECT * FROM KARVO_CONPLA")));
-    if (!connection.inTransaction())
-        connection.startTransaction();
 
     Dataset groupFile = chartFile(tableDefinitionFile(kChartGroupsFileName));
     Dataset accountFile = chartFile(tableDefinitionFile(kChartAccountsFileName));
@@ -157,7 +205,9 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
     for (groupFile.first(); !groupFile.eof(); groupFile.next()) {
         groups.append();
         groups.setValue(kCodTipo, trimmed(textOf(groupFile, kCodTipo)));
-        groups.setValue(QStringLiteral("DESC_TIPO"), textOf(groupFile, QStringLiteral("DESCRICAO")));
+        groups.setValue(QStringLiteral("DESC_TIPO"),
+                        storedText(textOf(groupFile, QStringLiteral("DESCRICAO")), kDescriptionWidth,
+                                   kChartGroupsFileName, groupFile.recNo(), report));
         groups.setValue(QStringLiteral("TIPO"), textOf(groupFile, QStringLiteral("TIPO")));
         groups.post();
         ++report.groupsWritten;
@@ -182,7 +232,8 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
         accounts.setValue(kCodTipo, code);
         accounts.setValue(kNumContabil, number);
         accounts.setValue(QStringLiteral("DESC_CONTABIL"),
-                          textOf(accountFile, QStringLiteral("DESC_CONTABIL")));
+                          storedText(textOf(accountFile, QStringLiteral("DESC_CONTABIL")), kDescriptionWidth,
+                                     kChartAccountsFileName, accountFile.recNo(), report));
         accounts.post();
         ++report.accountsWritten;
         const int refused = accountWriter.apply(accounts, connection, -1);

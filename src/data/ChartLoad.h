@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "common/Messages.h"
 #include "common/RunObserver.h"
@@ -31,14 +32,22 @@ struct ChartLoadReport {
         Failed,         // refused rows or an error: rolled back, "Erro ao Importar..." shown
     };
     Outcome outcome = Outcome::AlreadyLoaded;
-    int editionFound = 0;        // the edition the version file recorded (0 without a file)
+    qint64 editionFound = 0;     // the edition the version file recorded (0 without a file)
     bool tablesEmptied = false;  // the recorded edition was not the expected one
     int groupsWritten = 0;       // rows posted to KARVO_TIPO (before a rollback)
     int accountsWritten = 0;     // rows posted to KARVO_CONPLA (before a rollback)
     int repeatsSkipped = 0;      // account records whose group and number were already loaded
     int refusedRows = 0;         // rows the database refused
     QString error;               // the error that stopped the load, if any
+    // Rows whose text the table cannot hold as read: characters outside Windows-1252 (stored as
+    // "?") or a description longer than its column (cut). One line per row, naming file and row.
+    QStringList alteredTexts;
 };
+
+// Shown after the success message when some text was changed or cut.
+inline const QString kChartTextsAltered = QStringLiteral(
+    "Textos alterados ao gravar o Plano de Contas (caracteres fora do Windows-1252 gravados como "
+    "\"?\" ou descrições cortadas):");
 
 // Brings the court's chart of accounts in the exercise database (`KARVO_TIPO` groups,
 // `KARVO_CONPLA` accounts) up to the expected edition: the desktop runs it at its first showing,
@@ -58,9 +67,9 @@ public:
     ChartLoadReport run();
 
     // The version check alone: reads (or creates with 0) the version file and, when its edition
-    // is not the expected one, empties both tables at once and records the expected edition.
-    // Returns the edition found.
-    int checkVersion(ChartLoadReport& report);
+    // is not the expected one, empties both tables and records the expected edition in one
+    // transaction, committed only once the version file is written. Returns the edition found.
+    qint64 checkVersion(ChartLoadReport& report);
     // Asks the question when the group table is empty; true on Yes. Otherwise sets the report's
     // outcome (AlreadyLoaded or Declined).
     bool offerLoad(ChartLoadReport& report);
@@ -73,7 +82,11 @@ public:
 
 private:
     void emptyTables();
+    void rollbackQuietly();
     void loadRows(ChartLoadReport& report);
+    // The text as the column stores it; notes in the report what was changed or cut.
+    QVariant storedText(const QVariant& text, int width, const QString& file, int record,
+                        ChartLoadReport& report);
 
     DataModule& dataModule_;
     MessageSink& messages_;

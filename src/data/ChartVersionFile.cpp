@@ -4,11 +4,11 @@
 
 namespace lrf::data {
 
-int readChartEdition(const QString& path) {
+qint64 readChartEdition(const QString& path) {
     Dataset file = loadDataPacket(path);
     file.requireField(QStringLiteral("versao"));
     file.first();
-    return static_cast<int>(file.asInteger(QStringLiteral("versao")));
+    return file.asInteger(QStringLiteral("versao"));
 }
 
 void writeChartEdition(const QString& path, int edition) {

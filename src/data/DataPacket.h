@@ -22,11 +22,21 @@ namespace lrf::data {
 // element named after the field holding rows named "ROW" + the field's name. Numbers use "."
 // as the decimal separator. A null value is an absent attribute; an empty text is "".
 
+// Bounds on what a packet may hold, so that a broken or hostile file is refused with a message
+// naming the file and the bound instead of exhausting memory or the stack.
+struct PacketLimits {
+    static constexpr int nestingDepth = 16;        // levels of nested datasets (the account model has six)
+    static constexpr int attributesPerRow = 1000;  // attributes of one element; also fields of one level
+    static constexpr int rowsPerFile = 1'000'000;  // rows of every level together
+    static constexpr qint64 valuesPerFile = 4'000'000;  // each row counts the fields of its level
+};
+
 // Reads a packet. A packet saved with a change log (PARAMS CHANGE_LOG, rows with RowState)
 // reads as the latest state of every record, in order; the records read are unchanged (nothing
 // pending). Text is decoded as the XML declaration says; without one, bytes that are not UTF-8
 // are read as Windows-1252. Throws PacketError naming sourceName for anything malformed: bad
-// XML, missing METADATA, unknown field type, a value its field cannot hold.
+// XML, missing METADATA, unknown field type, a value its field cannot hold, a bound of
+// PacketLimits exceeded. Memory grows with the size of the packet, not with its nesting.
 Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName);
 
 // Reads a data file; a missing or unreadable file is a PacketError naming it.

@@ -4,10 +4,13 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "common/RunObserver.h"
+#include "common/TerminationSignals.h"
 #include "common/Windows1252.h"
 #include "data/DataError.h"
 #include "data/DataPacket.h"
@@ -106,6 +109,59 @@ QString decodePacket(const QByteArray& bytes, const QString& source) {
     return text;
 }
 
+QString limitText(const QString& what, qint64 limit) {
+    return QStringLiteral("%1 (limite do leitor: %2)").arg(what).arg(limit);
+}
+
+// The stream reader compares every attribute of an element with every other one, so an element
+// with tens of thousands of attributes takes seconds; elements are counted here first, in one
+// pass over the text, and refused beyond the bound.
+void checkAttributeCounts(const QString& text, const QString& source) {
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    int line = 1;
+    while (c < end) {
+        if (*c == QLatin1Char('\n'))
+            ++line;
+        if (*c != QLatin1Char('<')) {
+            ++c;
+            continue;
+        }
+        const QStringView rest(c, end);
+        QLatin1String closing;
+        if (rest.startsWith(QLatin1String("<!--")))
+            closing = QLatin1String("-->");
+        else if (rest.startsWith(QLatin1String("<![CDATA[")))
+            closing = QLatin1String("]]>");
+        else if (rest.startsWith(QLatin1String("<?")) || rest.startsWith(QLatin1String("<!")))
+            closing = QLatin1String(">");
+        if (closing.size() > 0) {
+            const qsizetype at = rest.indexOf(closing);
+            const QChar* stop = at < 0 ? end : c + at + closing.size();
+            line += static_cast<int>(QStringView(c, stop).count(QLatin1Char('\n')));
+            c = stop;
+            continue;
+        }
+        int attributes = 0;
+        QChar quote;
+        for (++c; c < end && (!quote.isNull() || *c != QLatin1Char('>')); ++c) {
+            if (*c == QLatin1Char('\n'))
+                ++line;
+            if (!quote.isNull()) {
+                if (*c == quote)
+                    quote = QChar();
+            } else if (*c == QLatin1Char('"') || *c == QLatin1Char('\'')) {
+                quote = *c;
+            } else if (*c == QLatin1Char('=') && ++attributes > PacketLimits::attributesPerRow) {
+                throw PacketError(source, QStringLiteral("%1 (linha %2)")
+                                              .arg(limitText(QStringLiteral("elemento com atributos demais"),
+                                                             PacketLimits::attributesPerRow))
+                                              .arg(line));
+            }
+        }
+    }
+}
+
 class PacketParser {
 public:
     PacketParser(const QString& text, const QString& source) : xml_(text), source_(source) {}
@@ -151,7 +207,24 @@ private:
             fail(QStringLiteral("XML malformado: %1").arg(xml_.errorString()));
     }
 
+    // Counts one more level of nested datasets for as long as it lives.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(PacketParser& parser) : parser_(parser) {
+            if (++parser_.depth_ > PacketLimits::nestingDepth)
+                parser_.fail(limitText(QStringLiteral("conjuntos aninhados em níveis demais"),
+                                       PacketLimits::nestingDepth));
+        }
+        ~NestingLevel() { --parser_.depth_; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        PacketParser& parser_;
+    };
+
     void readMetadata(Level& level) {
+        const NestingLevel nesting(*this);
         while (xml_.readNextStartElement()) {
             if (xml_.name().compare(QLatin1String("FIELDS"), Qt::CaseInsensitive) == 0)
                 readFields(level);
@@ -183,6 +256,8 @@ private:
 
     void readFields(Level& level) {
         while (xml_.readNextStartElement()) {
+            if (termination::requested())
+                throw Cancelled();
             if (xml_.name().compare(QLatin1String("FIELD"), Qt::CaseInsensitive) != 0) {
                 xml_.skipCurrentElement();
                 continue;
@@ -204,8 +279,6 @@ private:
                 field.type = FieldType::Nested;
                 auto child = std::make_unique<Level>();
                 readMetadata(*child);  // the nested FIELD holds FIELDS and PARAMS
-                for (const FieldDef& f : child->fields)
-                    field.nestedFields.push_back(f);
                 addField(level, std::move(field));
                 level.children.back() = std::move(child);
                 continue;
@@ -223,6 +296,8 @@ private:
     }
 
     void addField(Level& level, FieldDef field) {
+        if (level.fields.size() >= PacketLimits::attributesPerRow)
+            fail(limitText(QStringLiteral("campos demais em um nível"), PacketLimits::attributesPerRow));
         if (!field.name.isEmpty() && findField(level.fields, field.name) >= 0)
             fail(QStringLiteral("campo \"%1\" repetido").arg(field.name));
         level.fields.append(std::move(field));
@@ -282,6 +357,14 @@ private:
     }
 
     void readRow(Level& level, int parent) {
+        // A packet has no cancel check of its own: a termination signal stops the reading.
+        if (termination::requested())
+            throw Cancelled();
+        if (++rows_ > PacketLimits::rowsPerFile)
+            fail(limitText(QStringLiteral("linhas demais"), PacketLimits::rowsPerFile));
+        values_ += std::max<qint64>(1, level.fields.size());
+        if (values_ > PacketLimits::valuesPerFile)
+            fail(limitText(QStringLiteral("valores demais (linhas × campos)"), PacketLimits::valuesPerFile));
         RawRow row;
         row.parent = parent;
         for (const QXmlStreamAttribute& a : xml_.attributes()) {
@@ -349,6 +432,9 @@ private:
 
     QXmlStreamReader xml_;
     const QString& source_;
+    int depth_ = 0;
+    qint64 rows_ = 0;
+    qint64 values_ = 0;
 };
 
 // ---- building datasets from the rows read
@@ -367,7 +453,7 @@ public:
             if (level.fields[i].name.isEmpty())
                 level.fields[i].name = QStringLiteral("Nested%1").arg(i + 1);
             completeFields(*child);
-            level.fields[i].nestedFields.assign(child->fields.begin(), child->fields.end());
+            level.fields[i].nestedFields = std::make_shared<const QList<FieldDef>>(child->fields);
         }
     }
 
@@ -426,15 +512,14 @@ private:
         std::vector<int> state(static_cast<size_t>(n), 0);
         for (int i = 0; i < n; ++i)
             state[static_cast<size_t>(i)] = level.rows[static_cast<size_t>(i)].state;
+        std::vector<bool> continues(static_cast<size_t>(n), false);  // some row links to it
         const auto link = [&](int from, int to) {
             if (from < 0 || from >= to || to >= n)
                 return;  // only earlier rows are replaced
-            if (successor[static_cast<size_t>(from)] >= 0)
+            if (successor[static_cast<size_t>(from)] >= 0 || continues[static_cast<size_t>(to)])
                 return;
-            for (int s : successor)
-                if (s == to)
-                    return;
             successor[static_cast<size_t>(from)] = to;
+            continues[static_cast<size_t>(to)] = true;
         };
         if (level.hasChangeLog) {
             for (qsizetype k = 0; k + 2 < level.changeLog.size(); k += 3) {
@@ -450,15 +535,14 @@ private:
         } else {
             // Without the log, a modified row continues the nearest earlier original row that
             // nothing continues yet.
+            std::vector<int> open;  // original rows not continued yet, nearest last
             for (int i = 0; i < n; ++i) {
-                if (!(state[static_cast<size_t>(i)] & kModified))
-                    continue;
-                for (int j = i - 1; j >= 0; --j)
-                    if ((state[static_cast<size_t>(j)] & kOriginal) &&
-                        successor[static_cast<size_t>(j)] < 0) {
-                        link(j, i);
-                        break;
-                    }
+                if ((state[static_cast<size_t>(i)] & kModified) && !open.empty()) {
+                    link(open.back(), i);
+                    open.pop_back();
+                }
+                if (state[static_cast<size_t>(i)] & kOriginal)
+                    open.push_back(i);
             }
         }
         // The deleted state of a row known only from the log counts as well.
@@ -582,6 +666,7 @@ private:
 
 Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName) {
     const QString text = decodePacket(bytes, sourceName);
+    checkAttributeCounts(text, sourceName);
     std::unique_ptr<Level> root = PacketParser(text, sourceName).parse();
     LevelBuilder::completeFields(*root);
     Dataset dataset;

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QXmlStreamWriter>
 
+#include "common/WriteFailure.h"
 #include "data/DataError.h"
 #include "data/DataPacket.h"
 
@@ -75,7 +76,7 @@ void writeFields(QXmlStreamWriter& xml, const QList<FieldDef>& fields) {
         if (f.readOnly)
             xml.writeAttribute(QStringLiteral("readonly"), QStringLiteral("true"));
         if (f.type == FieldType::Nested) {
-            writeFields(xml, QList<FieldDef>(f.nestedFields.begin(), f.nestedFields.end()));
+            writeFields(xml, f.childFields());
             xml.writeEmptyElement(QStringLiteral("PARAMS"));
         }
         xml.writeEndElement();
@@ -170,7 +171,7 @@ void saveDataPacket(const Dataset& dataset, const QString& path) {
     // A full disk may show only when the buffer is flushed, and the commit would still replace
     // the previous file with the truncated one: flush first and give up on any error.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString reason = file.errorString();
+        const QString reason = writeFailureReason(path, bytes.size(), file.errorString());
         file.cancelWriting();
         throw PacketError(path, QStringLiteral("não foi possível gravar: %1").arg(reason));
     }

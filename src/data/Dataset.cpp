@@ -1,7 +1,9 @@
 #include "data/Dataset.h"
 
+#include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "data/DataError.h"
 #include "data/Filter.h"
@@ -16,7 +18,9 @@ struct Row {
     QList<QVariant> values;
     QList<QVariant> original;  // the values before the first change, while Modified
     RowChange change = RowChange::Unchanged;
-    std::vector<std::unique_ptr<Dataset>> children;  // by field index; empty without nested fields
+    // Child datasets by field index, made when first asked for: a record whose nested fields
+    // nobody opens costs nothing beyond its values.
+    std::vector<std::unique_ptr<Dataset>> children;
 };
 
 int storageTypeId(FieldType type) {
@@ -106,6 +110,20 @@ bool hasNestedFields(const QList<FieldDef>& fields) {
                        [](const FieldDef& f) { return f.type == FieldType::Nested; });
 }
 
+// Throws naming the first name repeated within one level, at any depth.
+void checkUniqueNames(const QList<FieldDef>& fields, const QString& label) {
+    QSet<QString> seen;
+    seen.reserve(fields.size());
+    for (const FieldDef& f : fields) {
+        const QString key = f.name.toLower();
+        if (seen.contains(key))
+            throw DataError(QStringLiteral("Campo \"%1\" repetido em \"%2\"").arg(f.name, label));
+        seen.insert(key);
+        if (f.type == FieldType::Nested)
+            checkUniqueNames(f.childFields(), label);
+    }
+}
+
 }  // namespace
 
 struct Dataset::Impl {
@@ -183,23 +201,25 @@ struct Dataset::Impl {
         return static_cast<int>(std::lower_bound(view.begin(), view.end(), row) - view.begin());
     }
 
+    // The child dataset of a nested field, sharing the field's definitions (checked when this
+    // dataset's fields were declared, so taken as they are).
     std::unique_ptr<Dataset> makeChild(const FieldDef& field) const {
-        auto child =
-            std::make_unique<Dataset>(QList<FieldDef>(field.nestedFields.begin(), field.nestedFields.end()));
+        auto child = std::make_unique<Dataset>();
+        child->d->fields = field.childFields();
+        child->d->fieldsDeclared = !child->d->fields.isEmpty();
         child->setName(name.isEmpty() ? field.name : name + QLatin1Char('.') + field.name);
         child->createDataset();
         return child;
     }
 
-    std::vector<std::unique_ptr<Dataset>> makeChildren() const {
-        std::vector<std::unique_ptr<Dataset>> children;
-        if (!hasNestedFields(fields))
-            return children;
-        children.resize(static_cast<size_t>(fields.size()));
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i].type == FieldType::Nested)
-                children[static_cast<size_t>(i)] = makeChild(fields[i]);
-        return children;
+    // The child dataset of a nested field in a set of children, made on first use.
+    Dataset& childIn(std::vector<std::unique_ptr<Dataset>>& children, size_t fieldIndex) const {
+        if (children.size() <= fieldIndex)
+            children.resize(static_cast<size_t>(fields.size()));
+        std::unique_ptr<Dataset>& child = children[fieldIndex];
+        if (!child)
+            child = makeChild(fields[static_cast<qsizetype>(fieldIndex)]);
+        return *child;
     }
 
     // Makes the given fields and records the content, in Browse state on the first record.
@@ -214,7 +234,7 @@ struct Dataset::Impl {
         buffer.clear();
         bufferChildren.clear();
         indexes.clear();
-        emptyChildren = makeChildren();
+        emptyChildren.clear();
         rebuildView();
         moveFirst();
     }
@@ -303,11 +323,7 @@ const QString& Dataset::name() const {
 void Dataset::setFields(QList<FieldDef> fields) {
     if (d->active)
         throw DataError(QStringLiteral("Os campos de \"%1\" só mudam com ele fechado").arg(d->label()));
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        for (qsizetype j = 0; j < i; ++j)
-            if (fields[i].name.compare(fields[j].name, Qt::CaseInsensitive) == 0)
-                throw DataError(
-                    QStringLiteral("Campo \"%1\" repetido em \"%2\"").arg(fields[i].name, d->label()));
+    checkUniqueNames(fields, d->label());
     d->fields = std::move(fields);
     d->fieldsDeclared = !d->fields.isEmpty();
 }
@@ -384,9 +400,6 @@ void Dataset::loadResult(const db::Result& result) {
     }
     Filter f = d->filterFor(fields);
     d->install(std::move(fields), std::move(rows), 0, std::move(f));
-    if (hasNestedFields(d->fields))
-        for (Row& row : d->rows)
-            row.children = d->makeChildren();
 }
 
 void Dataset::loadFrom(Dataset&& source) {
@@ -430,7 +443,7 @@ void Dataset::loadFrom(Dataset&& source) {
             if (!s.original.isEmpty())
                 row.original.append(fitValue(fields[i], s.original[si]));
         }
-        if (hasNestedFields(fields)) {
+        if (hasNestedFields(fields) && !s.children.empty()) {
             row.children.resize(static_cast<size_t>(fields.size()));
             for (qsizetype i = 0; i < fields.size(); ++i)
                 if (fields[i].type == FieldType::Nested)
@@ -619,10 +632,10 @@ Dataset& Dataset::nested(const QString& field) {
         throw DataError(QStringLiteral("O campo \"%1\" não contém registros").arg(d->fields[i].name));
     const auto index = static_cast<size_t>(i);
     if (d->state == State::Insert)
-        return *d->bufferChildren[index];
+        return d->childIn(d->bufferChildren, index);
     if (!d->hasCurrent())
-        return *d->emptyChildren[index];
-    return *d->rows[static_cast<size_t>(d->currentRow())].children[index];
+        return d->childIn(d->emptyChildren, index);
+    return d->childIn(d->rows[static_cast<size_t>(d->currentRow())].children, index);
 }
 
 // ---- filter
@@ -730,7 +743,7 @@ bool Dataset::append() {
     if (d->insertsRefused && !d->building)
         return false;
     d->buffer = QList<QVariant>(d->fields.size());
-    d->bufferChildren = d->makeChildren();
+    d->bufferChildren.clear();
     d->editRow = -1;
     d->state = State::Insert;
     return true;
@@ -901,11 +914,14 @@ RowChange Dataset::rowChange(int row) const {
 }
 
 const Dataset& Dataset::rowNested(int row, int fieldIndex) const {
-    return *d->rows.at(static_cast<size_t>(row)).children.at(static_cast<size_t>(fieldIndex));
+    if (fieldIndex < 0 || fieldIndex >= d->fields.size() || d->fields[fieldIndex].type != FieldType::Nested)
+        throw DataError(
+            QStringLiteral("Campo número %1 de \"%2\" não contém registros").arg(fieldIndex).arg(d->label()));
+    return d->childIn(d->rows.at(static_cast<size_t>(row)).children, static_cast<size_t>(fieldIndex));
 }
 
 Dataset& Dataset::rowNested(int row, int fieldIndex) {
-    return *d->rows.at(static_cast<size_t>(row)).children.at(static_cast<size_t>(fieldIndex));
+    return const_cast<Dataset&>(std::as_const(*this).rowNested(row, fieldIndex));
 }
 
 int Dataset::addStoredRow(const QList<QVariant>& values) {
@@ -918,7 +934,6 @@ int Dataset::addStoredRow(const QList<QVariant>& values) {
         const bool present = i < values.size() && d->fields[i].type != FieldType::Nested;
         row.values.append(present ? fitValue(d->fields[i], values[i]) : QVariant());
     }
-    row.children = d->makeChildren();
     const int r = static_cast<int>(d->rows.size());
     for (auto& index : d->indexes)
         index->add(r, index->rowHash(row.values));

@@ -1,6 +1,7 @@
 #include "data/ExerciseStartup.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <exception>
 
 #include "common/Error.h"
@@ -10,6 +11,18 @@
 #include "db/Database.h"
 
 namespace lrf::data {
+
+bool isExerciseYear(const QString& stored) {
+    static const QRegularExpression fourDigits(QStringLiteral("^[1-9][0-9]{3}$"));
+    return fourDigits.match(stored).hasMatch();
+}
+
+QString invalidExerciseYearMessage(const QString& stored) {
+    return QStringLiteral(
+               "O ano do exercício (CADCLI.MEXER) está vazio ou inválido: \"%1\".\r"
+               "Informe o ano com quatro dígitos no cadastro do cliente; nenhum XML será gerado.")
+        .arg(stored);
+}
 
 ExerciseStartup::ExerciseStartup(DataModule& dataModule, MessageSink& messages)
     : dataModule_(dataModule), messages_(messages) {}
@@ -48,6 +61,10 @@ ExerciseStartupResult ExerciseStartup::run() {
     CommandDataset& aux = dataModule_.CdsAux();
     aux.openQuery(QStringLiteral("select mexer from cadcli"));
     result.exerciseYear = aux.asText(QStringLiteral("MEXER"));
+    result.exerciseYearValid = isExerciseYear(result.exerciseYear);
+    if (!result.exerciseYearValid)
+        messages_.inform(QStringLiteral("Atenção"), invalidExerciseYearMessage(result.exerciseYear),
+                         MessageIcon::Warning);
     return result;
 }
 

@@ -12,6 +12,17 @@
 
 namespace lrf::data {
 
+const QList<FieldDef>& FieldDef::childFields() const {
+    static const QList<FieldDef> none;
+    return nestedFields ? *nestedFields : none;
+}
+
+bool FieldDef::operator==(const FieldDef& other) const {
+    return name == other.name && type == other.type && width == other.width && required == other.required &&
+           readOnly == other.readOnly && writeBack == other.writeBack &&
+           (nestedFields == other.nestedFields || childFields() == other.childFields());
+}
+
 QString fieldTypeName(FieldType type) {
     switch (type) {
         case FieldType::SmallInt:

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <vector>
+#include <memory>
 
 namespace lrf::data {
 
@@ -37,7 +37,9 @@ struct FieldDef {
     // False for values shown beside a table's own columns (looked up from another dataset or
     // joined in by the query) that applying changes must never write to the table.
     bool writeBack = true;
-    std::vector<FieldDef> nestedFields;  // the child records' fields of a Nested field
+    // The child records' fields of a Nested field, shared by every copy of the definition: a
+    // child dataset per record takes them without copying the tree below.
+    std::shared_ptr<const QList<FieldDef>> nestedFields;
 
     static FieldDef text(const QString& name, int width, bool required = false) {
         return {name, FieldType::Text, width, required, false, true, {}};
@@ -45,11 +47,20 @@ struct FieldDef {
     static FieldDef of(const QString& name, FieldType type, bool required = false) {
         return {name, type, 0, required, false, true, {}};
     }
-    static FieldDef nested(const QString& name, std::vector<FieldDef> fields) {
-        return {name, FieldType::Nested, 0, false, false, true, std::move(fields)};
+    static FieldDef nested(const QString& name, QList<FieldDef> fields) {
+        return {name,
+                FieldType::Nested,
+                0,
+                false,
+                false,
+                true,
+                std::make_shared<const QList<FieldDef>>(std::move(fields))};
     }
 
-    bool operator==(const FieldDef&) const = default;
+    // The child records' fields (none unless Nested).
+    const QList<FieldDef>& childFields() const;
+
+    bool operator==(const FieldDef& other) const;  // child fields compared by content
 };
 
 // An English name of the kind, for messages and tests.

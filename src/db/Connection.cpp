@@ -1,12 +1,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "common/ScopeExit.h"
+#include "common/TerminationSignals.h"
 #include "common/Windows1252.h"
 #include "db/ClientLibrary.h"
 #include "db/Database.h"
@@ -38,7 +41,11 @@ QString formatStatus(Firebird::IUtil* util, IStatus* status) {
     QByteArray text(buffer.data(), static_cast<qsizetype>(std::strlen(buffer.data())));
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
-    return decodeWindows1252(text);
+    // File names travel as UTF-8 (see parameterBlock) and come back so in the engine's texts;
+    // anything else the engine says is in the database's single-byte code page.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(text);
+    return utf8.hasError() ? decodeWindows1252(text) : decoded;
 }
 
 }  // namespace detail
@@ -282,6 +289,7 @@ struct Connection::Impl {
         if (!creating && !settings.role.isEmpty())
             dpb->insertString(st(), isc_dpb_sql_role_name, encodeWindows1252(settings.role).constData());
         dpb->insertInt(st(), isc_dpb_sql_dialect, settings.dialect);
+        dpb->insertTag(st(), isc_dpb_utf8_filename);
         if (creating)
             dpb->insertInt(st(), isc_dpb_page_size, kPageSize);
         const unsigned length = dpb->getBufferLength(st());
@@ -291,9 +299,13 @@ struct Connection::Impl {
 
     void attach(const ConnectionSettings& settings, bool creating) {
         const QByteArray dpb = parameterBlock(settings, creating);
-        const QByteArray path = QFile::encodeName(settings.database);
+        // With isc_dpb_utf8_filename the engine takes the path as UTF-8 whatever the locale.
+        const QByteArray path = settings.database.toUtf8();
         const auto* block = reinterpret_cast<const unsigned char*>(dpb.constData());
         const auto length = static_cast<unsigned>(dpb.size());
+        // The client library takes SIGINT and SIGTERM for itself when it attaches; they go
+        // back to the program however the attach ends.
+        const ScopeExit takeSignalsBack([] { termination::reassert(); });
         attachment.reset(creating ? dispatcher()->createDatabase(st(), path.constData(), length, block)
                                   : dispatcher()->attachDatabase(st(), path.constData(), length, block));
         dialect = static_cast<unsigned>(settings.dialect);

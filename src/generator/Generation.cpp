@@ -5,11 +5,12 @@
 
 #include "common/Messages.h"
 #include "common/ScopeExit.h"
-#include "config/PathResolver.h"
 #include "config/InstallationFiles.h"
+#include "config/PathResolver.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
+#include "data/ExerciseStartup.h"
 #include "generator/SiblingFiles.h"
 #include "model/AccountModel.h"
 
@@ -52,12 +53,14 @@ QStringList entityEntries(data::DataModule& dataModule) {
     aux.openQuery(QStringLiteral("SELECT * FROM TABEMPRESA"));
     QStringList entries;
     for (aux.first(); !aux.eof(); aux.next())
-        entries.append(entityEntry(int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))));
+        entries.append(
+            entityEntry(int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))));
     return entries;
 }
 
 bool entityExists(data::DataModule& dataModule, int code) {
-    if (code == 0) return true;
+    if (code == 0)
+        return true;
     data::CommandDataset& aux = dataModule.CdsAux();
     aux.openQuery(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ") + QString::number(code));
     return !aux.isEmpty();
@@ -76,15 +79,18 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
         return std::nullopt;
     }
     if (hasRows(dataModule, kUnclassifiedCommitments)) {
-        refuse(messages, QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!"));
+        refuse(messages,
+               QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!"));
         return std::nullopt;
     }
     if (hasRows(dataModule, unclassifiedAllocations(10))) {
-        refuse(messages, QStringLiteral("Existem Fichas de Despesa da Saúde sem o Grupo e a Fonte do TCE/RV!!!"));
+        refuse(messages,
+               QStringLiteral("Existem Fichas de Despesa da Saúde sem o Grupo e a Fonte do TCE/RV!!!"));
         return std::nullopt;
     }
     if (hasRows(dataModule, unclassifiedAllocations(12))) {
-        refuse(messages, QStringLiteral("Existem Fichas de Despesa da Educação sem o Grupo e a Fonte do TCE/RV!!!"));
+        refuse(messages,
+               QStringLiteral("Existem Fichas de Despesa da Educação sem o Grupo e a Fonte do TCE/RV!!!"));
         return std::nullopt;
     }
 
@@ -99,8 +105,7 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
                                        "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
                         MessageIcon::Warning);
 
-    const model::AccountModel model =
-        model::readAccountModel(config::accountModelFile(settings));
+    const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
     if (model.version != model::kLayoutVersion) {
         refuse(messages, QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos "
                                         "Auxiliares do TABDEF!!!"));
@@ -117,14 +122,18 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     client.open();
     client.first();
     parameters.exerciseYear = client.asText(QStringLiteral("MEXER"));
+    if (!data::isExerciseYear(parameters.exerciseYear)) {
+        refuse(messages, data::invalidExerciseYearMessage(parameters.exerciseYear));
+        return std::nullopt;
+    }
     parameters.entityCode = choice.entityCode;
     parameters.outputFolder = choice.outputFolder;
     return parameters;
 }
 
 GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
-                           const GenerationChoice& choice, std::function<void(const QString&)> statementRecorder,
-                           QString* writtenFile) {
+                           const GenerationChoice& choice,
+                           std::function<void(const QString&)> statementRecorder, QString* writtenFile) {
     observer.takeCancelRequest();
     // However the run ends (refusal, cancel, error), no cancel request outlives it and the
     // auxiliary dataset is left without a filter.
@@ -134,22 +143,28 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     std::optional<RunParameters> parameters;
     try {
         parameters = prepareRun(dataModule, messages, choice);
+    } catch (const Cancelled&) {
+        return GenerationOutcome::NotWritten;  // stopped while reading the account model
     } catch (const Error& error) {
         // A damaged account model or a failed check query is a run error like any other.
-        messages.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(), MessageIcon::Error);
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(),
+                        MessageIcon::Error);
         return GenerationOutcome::NotWritten;
     }
-    if (!parameters) return GenerationOutcome::Refused;
+    if (!parameters)
+        return GenerationOutcome::Refused;
 
     observer.lockControls();
     DocumentAssembly assembly(dataModule, observer, messages);
     assembly.setStatementRecorder(std::move(statementRecorder));
     const bool written = assembly.run(*parameters);
     if (written) {
-        if (writtenFile) *writtenFile = assembly.writtenFile();
+        if (writtenFile)
+            *writtenFile = assembly.writtenFile();
         messages.inform(QStringLiteral("OK"), QStringLiteral("Arquivo XML Gerado com Sucesso!!!"),
                         MessageIcon::Information);
-        messages.inform(QStringLiteral("OK"), QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
+        messages.inform(QStringLiteral("OK"),
+                        QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
                         MessageIcon::Information);
     }
     return written ? GenerationOutcome::Written : GenerationOutcome::NotWritten;

@@ -14,7 +14,8 @@ public:
     QString text(const char* field) const { return level_.asText(QString::fromLatin1(field)); }
     data::Dataset& nested(const char* field) const { return level_.nested(QString::fromLatin1(field)); }
     void require(std::initializer_list<const char*> fields) const {
-        for (const char* field : fields) level_.requireField(QString::fromLatin1(field));
+        for (const char* field : fields)
+            level_.requireField(QString::fromLatin1(field));
     }
 
 private:
@@ -23,7 +24,8 @@ private:
 
 template <typename Read>
 void forEachRecord(data::Dataset& level, Read read) {
-    for (level.first(); !level.eof(); level.next()) read(LevelReader(level));
+    for (level.first(); !level.eof(); level.next())
+        read(LevelReader(level));
 }
 
 ModelConta readConta(const LevelReader& conta) {
@@ -31,7 +33,8 @@ ModelConta readConta(const LevelReader& conta) {
     data::Dataset& periodicidades = conta.nested("periodicidade");
     periodicidades.requireField(QStringLiteral("properties"));
     periodicidades.first();
-    if (!periodicidades.eof()) result.periodicidade = periodicidades.asText(QStringLiteral("properties"));
+    if (!periodicidades.eof())
+        result.periodicidade = periodicidades.asText(QStringLiteral("properties"));
     return result;
 }
 
@@ -61,17 +64,31 @@ ModelCadastro readCadastro(const LevelReader& cadastro) {
 
 }  // namespace
 
-AccountModel readAccountModel(const QString& path) {
-    data::Dataset root = data::loadDataPacket(path);
+namespace {
+
+AccountModel accountModelOf(data::Dataset& root) {
     const LevelReader reader(root);
     reader.require({"name", "properties", "value", "version", "xsi", "cadastro"});
     root.first();
-    AccountModel model{reader.text("name"), reader.text("properties"), reader.text("value"),
-                       reader.text("version"), reader.text("xsi"), {}};
+    AccountModel model{reader.text("name"),    reader.text("properties"), reader.text("value"),
+                       reader.text("version"), reader.text("xsi"),        {}};
     data::Dataset& cadastros = reader.nested("cadastro");
     LevelReader(cadastros).require({"name", "opcao"});
-    forEachRecord(cadastros, [&](const LevelReader& cadastro) { model.cadastros.append(readCadastro(cadastro)); });
+    forEachRecord(cadastros,
+                  [&](const LevelReader& cadastro) { model.cadastros.append(readCadastro(cadastro)); });
     return model;
+}
+
+}  // namespace
+
+AccountModel readAccountModel(const QString& path) {
+    data::Dataset root = data::loadDataPacket(path);
+    return accountModelOf(root);
+}
+
+AccountModel parseAccountModel(const QByteArray& bytes, const QString& sourceName) {
+    data::Dataset root = data::readDataPacket(bytes, sourceName);
+    return accountModelOf(root);
 }
 
 }  // namespace lrf::model

@@ -50,5 +50,7 @@ inline const QString kLayoutVersion = QStringLiteral("4.3");
 // Reads the model file. Field names match without regard to case. Throws lrf::Error naming the
 // file when it is missing, is not a data packet or lacks a field of its levels.
 AccountModel readAccountModel(const QString& path);
+// The same from the packet's bytes; sourceName names it in errors.
+AccountModel parseAccountModel(const QByteArray& bytes, const QString& sourceName);
 
 }  // namespace lrf::model

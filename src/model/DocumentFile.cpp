@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "common/Error.h"
+#include "common/WriteFailure.h"
 #include "model/OutputDocument.h"
 
 namespace lrf::model {
@@ -56,15 +57,13 @@ void writeDocumentLines(const QStringList& lines, const QString& filePath) {
         bytes.append(encodeLatin1WithReferences(line)).append("\r\n");
 
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throwWriteError(filePath, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    const auto fail = [&] {
+        const QString reason = writeFailureReason(filePath, bytes.size(), file.errorString());
         file.cancelWriting();
         throwWriteError(filePath, reason);
-    }
-    if (!file.commit())
-        throwWriteError(filePath, file.errorString());
+    };
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        fail();
 }
 
 QString writeOutputDocument(const OutputDocument& document, const QString& folder) {

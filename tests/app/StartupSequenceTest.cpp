@@ -15,14 +15,14 @@
 #include "BuildInfo.h"
 #include "TempDir.h"
 #include "TestInstallation.h"
-#include "app/WindowRegistration.h"
 #include "app/MainWindow.h"
 #include "app/StartupSequence.h"
-#include "widgets/WaitWindow.h"
+#include "app/WindowRegistration.h"
 #include "cli/SampleInstallation.h"
 #include "data/ChartLoad.h"
 #include "data/ChartVersionFile.h"
 #include "data/DataModule.h"
+#include "widgets/WaitWindow.h"
 
 namespace lrf::app {
 namespace {
@@ -45,6 +45,9 @@ const QString kClientLibraryText = QStringLiteral(
     "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (DBEXPIDA30.dll) "
     "!!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
     "\"Biblioteca para Conexão (III)\" .\r\rO Sistema será finalizado.");
+const QString kEmptyExerciseYearText = QStringLiteral(
+    "O ano do exercício (CADCLI.MEXER) está vazio ou inválido: \"\".\rInforme o ano com quatro dígitos no "
+    "cadastro do cliente; nenhum XML será gerado.");
 const QString kChartQuestionText = QStringLiteral("Deseja atualizar o Plano de Contas do TCE/RV?");
 const QString kChartLoadedText = QStringLiteral("Importação Efetuada com Sucesso!!!");
 
@@ -190,7 +193,15 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
     const QString clientRecord = QStringLiteral(
         "INSERT INTO CADCLI (CGC, MEXER) VALUES ('12.345.678/0001-90', '2009');\n"
         "INSERT INTO KARVO_TIPO (CODTIPO, DESC_TIPO, TIPO) VALUES ('101', 'Receitas Correntes', 'R');\n");
-    enum class Break { Nothing, CurrentDatabase, ClientLibrary, PreviousDatabase, AccountModel, VersionFile };
+    enum class Break {
+        Nothing,
+        CurrentDatabase,
+        ClientLibrary,
+        PreviousDatabase,
+        AccountModel,
+        VersionFile,
+        ExerciseYear
+    };
     struct Case {
         const char* what;
         Break broken;
@@ -243,10 +254,22 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
          QStringLiteral("Ex: 2009"),
          false,
          {errorBox(QString(), QString())}},
+        // Every date of a run would lack its year: the user is told at once, the program goes on
+        // (the runs are refused).
+        {"exercise year empty",
+         Break::ExerciseYear,
+         StartupSequence::Result::Completed,
+         0,
+         QStringLiteral("Ex: "),
+         false,
+         {errorBox(QStringLiteral("Atenção"), kEmptyExerciseYearText, MessageIcon::Warning)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TestInstallation installation(clientRecord);
+        test::TestInstallation installation(
+            c.broken == Break::ExerciseYear
+                ? QString(clientRecord).replace(QStringLiteral("'2009'"), QStringLiteral("''"))
+                : clientRecord);
         if (c.broken != Break::PreviousDatabase)
             installation.createPreviousDatabase(clientRecord);
         if (c.broken != Break::AccountModel)

@@ -6,12 +6,14 @@
 #include <csignal>
 
 #include "TempDir.h"
+#include "TestDatabase.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
-#include "model/AccountModel.h"
-#include "generator/Generation.h"
 #include "config/InstallationFiles.h"
+#include "db/Database.h"
+#include "generator/Generation.h"
+#include "model/AccountModel.h"
 
 using namespace lrf;
 using namespace lrf::model;
@@ -24,7 +26,8 @@ class CommandLineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         temp = new test::TempDir;
-        installation = new cli::SampleInstallation(cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
+        installation = new cli::SampleInstallation(
+            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
     }
     static void TearDownTestSuite() {
         delete installation;
@@ -45,11 +48,13 @@ QStringList elementNames(const QByteArray& document) {
     QStringList names;
     QXmlStreamReader reader(document);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
         const QString tag = reader.name().toString();
-        if (tag == QStringLiteral("cadastro") || tag == QStringLiteral("opcao") || tag == QStringLiteral("tipo") ||
-            tag == QStringLiteral("conta"))
-            names.append(tag + QLatin1Char(':') + reader.attributes().value(QStringLiteral("name")).toString());
+        if (tag == QStringLiteral("cadastro") || tag == QStringLiteral("opcao") ||
+            tag == QStringLiteral("tipo") || tag == QStringLiteral("conta"))
+            names.append(tag + QLatin1Char(':') +
+                         reader.attributes().value(QStringLiteral("name")).toString());
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return names;
@@ -63,7 +68,8 @@ QStringList modelNames(const AccountModel& model) {
             names.append(QStringLiteral("opcao:") + opcao.name);
             for (const ModelTipo& tipo : opcao.tipos) {
                 names.append(QStringLiteral("tipo:") + tipo.name);
-                for (const ModelConta& conta : tipo.contas) names.append(QStringLiteral("conta:") + conta.name);
+                for (const ModelConta& conta : tipo.contas)
+                    names.append(QStringLiteral("conta:") + conta.name);
             }
         }
     }
@@ -73,12 +79,13 @@ QStringList modelNames(const AccountModel& model) {
 TEST_F(CommandLineTest, GenerateWritesTheWholeModelInOrder) {
     const QString out = output(QStringLiteral("out"));
     QDir().mkpath(out);
-    ASSERT_EQ(lrf({QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile, QStringLiteral("--entity"),
-                   QStringLiteral("0"), QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), out,
-                   QStringLiteral("--stats")}),
+    ASSERT_EQ(lrf({QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile,
+                   QStringLiteral("--entity"), QStringLiteral("0"), QStringLiteral("--bimester"),
+                   QStringLiteral("1"), QStringLiteral("--out"), out, QStringLiteral("--stats")}),
               cli::kSuccess);
     const QByteArray document = test::readFile(out + QStringLiteral("/lrfcapturacontas.xml"));
-    const AccountModel model = readAccountModel(installation->tableDefinitions + config::kAccountModelFileName);
+    const AccountModel model =
+        readAccountModel(installation->tableDefinitions + config::kAccountModelFileName);
     const QStringList written = elementNames(document);
     const QStringList expected = modelNames(model);
     ASSERT_GT(expected.size(), 100);
@@ -103,16 +110,19 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
         {"no verb", {}, cli::kRefused},
         {"unknown verb", {QStringLiteral("print")}, cli::kRefused},
         {"bimester out of range",
-         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("1"),
-          QStringLiteral("--bimester"), QStringLiteral("7"), QStringLiteral("--out"), temp->path()},
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"),
+          QStringLiteral("1"), QStringLiteral("--bimester"), QStringLiteral("7"), QStringLiteral("--out"),
+          temp->path()},
          cli::kRefused},
         {"entity not registered",
-         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("77"),
-          QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), temp->path()},
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"),
+          QStringLiteral("77"), QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"),
+          temp->path()},
          cli::kRefused},
         {"missing output folder (a refusal of the run checks)",
-         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"), QStringLiteral("1"),
-          QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"), output(QStringLiteral("nowhere"))},
+         {QStringLiteral("generate"), QStringLiteral("--ini"), ini, QStringLiteral("--entity"),
+          QStringLiteral("1"), QStringLiteral("--bimester"), QStringLiteral("1"), QStringLiteral("--out"),
+          output(QStringLiteral("nowhere"))},
          cli::kRefused},
         {"database that cannot be opened",
          {QStringLiteral("generate"), QStringLiteral("--ini"), output(QStringLiteral("missing.ini")),
@@ -120,8 +130,30 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
           QStringLiteral("--out"), temp->path()},
          cli::kFailure},
     };
-    for (const Case& c : cases) EXPECT_EQ(lrf(c.arguments), c.exitCode) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(lrf(c.arguments), c.exitCode) << c.what;
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("nowhere"))));
+}
+
+// TABEMPRESA.NOME may be empty or null: such an entity was once refused as "não cadastrada".
+TEST_F(CommandLineTest, AnEntityWithoutANameIsStillAnEntity) {
+    for (const char* name : {"''", "NULL"}) {
+        SCOPED_TRACE(name);
+        {
+            db::Connection connection(test::testClientLibrary());
+            connection.open(test::testConnectionSettings(installation->currentDatabase));
+            connection.execute(
+                QStringLiteral("UPDATE TABEMPRESA SET NOME = %1 WHERE EMPRESA = 2").arg(QLatin1String(name)));
+        }
+        const QString out = output(QStringLiteral("sem-nome"));
+        QDir().mkpath(out);
+        EXPECT_EQ(lrf({QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile,
+                       QStringLiteral("--entity"), QStringLiteral("2"), QStringLiteral("--bimester"),
+                       QStringLiteral("1"), QStringLiteral("--out"), out}),
+                  cli::kSuccess);
+        EXPECT_TRUE(QFile::exists(out + QStringLiteral("/lrfcapturacontas.xml")));
+        QFile::remove(out + QStringLiteral("/lrfcapturacontas.xml"));
+    }
 }
 
 TEST(ConsoleProgressTest, CtrlCBecomesACancelRequestTakenOnce) {

@@ -7,10 +7,10 @@
 
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
-#include "data/DataModule.h"
-#include "model/AccountModel.h"
-#include "generator/Generation.h"
 #include "config/InstallationFiles.h"
+#include "data/DataModule.h"
+#include "generator/Generation.h"
+#include "model/AccountModel.h"
 
 using namespace lrf;
 using namespace lrf::model;
@@ -33,7 +33,8 @@ TEST(SampleInstallation, CreatesAWorkingLocalInstallation) {
     EXPECT_EQ(installation.previousDatabase, base + QStringLiteral("/ARQ2008/VORN2008.FDB"));
     EXPECT_EQ(installation.tableDefinitions, base + QStringLiteral("/TABDEF/"));
     EXPECT_EQ(installation.dataDirectory, base + QStringLiteral("/ARQ2009/"));
-    for (const char* file : {"ID_KARVO2009.XML", "KARVOTIPO2009.XML", "KARVOCONPLA2009.XML", "Vrs_plano_karvo.xml"})
+    for (const char* file :
+         {"ID_KARVO2009.XML", "KARVOTIPO2009.XML", "KARVOCONPLA2009.XML", "Vrs_plano_karvo.xml"})
         EXPECT_TRUE(QFileInfo::exists(installation.tableDefinitions + QString::fromLatin1(file))) << file;
 
     // Through the program's own configuration and data module, as the windows reach it.
@@ -71,10 +72,12 @@ TEST(SampleInstallation, AnotherYearShiftsEveryDate) {
     EXPECT_EQ(exerciseYear(dataModule.CdsAux()), QStringLiteral("2008"));
     EXPECT_EQ(exerciseYear(dataModule.CdsAnt()), QStringLiteral("2007"));
     // Revenue entries all fall in the exercise asked for.
-    dataModule.CdsAux().openQuery(QStringLiteral(
-        "select count(*) as n, sum(case when extract(year from dtlan) = 2008 then 1 else 0 end) as inyear from receit"));
+    dataModule.CdsAux().openQuery(
+        QStringLiteral("select count(*) as n, sum(case when extract(year from dtlan) = 2008 then 1 else 0 "
+                       "end) as inyear from receit"));
     EXPECT_GT(dataModule.CdsAux().asInteger(QStringLiteral("N")), 0);
-    EXPECT_EQ(dataModule.CdsAux().asInteger(QStringLiteral("INYEAR")), dataModule.CdsAux().asInteger(QStringLiteral("N")));
+    EXPECT_EQ(dataModule.CdsAux().asInteger(QStringLiteral("INYEAR")),
+              dataModule.CdsAux().asInteger(QStringLiteral("N")));
 }
 
 TEST(SampleInstallation, RefusesADirectoryThatAlreadyHoldsOne) {
@@ -85,7 +88,27 @@ TEST(SampleInstallation, RefusesADirectoryThatAlreadyHoldsOne) {
         cli::createSampleInstallation({base, 2009});
         FAIL() << "a second installation over the first";
     } catch (const Error& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Já existe uma instalação"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Já existe uma instalação")))
+            << error.message().toStdString();
+    }
+}
+
+// The suite's paths are cut at "VORN_8": an installation under such a folder would look for its
+// table definitions elsewhere. It once failed half-way and the retry then took the half for an
+// installation.
+TEST(SampleInstallation, UnderAFolderNamedVorn8IsRefusedAndLeavesNothing) {
+    test::TempDir temp;
+    const QString base = temp.file(QStringLiteral("obras/vorn_8/exemplo"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            cli::createSampleInstallation({base, 2009});
+            FAIL() << "an installation whose paths lead elsewhere";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("\"VORN_8\"")))
+                << error.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(base)) << "nothing left behind";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "QStringPrinter.h"
 #include "TempDir.h"
+#include "common/Error.h"
 #include "config/IniFile.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
@@ -138,4 +139,29 @@ TEST(Settings, MissingKeysAndFileTakeTheDefaults) {
     EXPECT_EQ(resolvePath(blankValues.pathSettings(), QStringLiteral("TB"), PathFlavour::Windows).path,
               QStringLiteral(R"(srv:\TABDEF\)"));
     EXPECT_FALSE(QFileInfo::exists(missingFile.iniPath()));
+}
+
+// A file the user names with --ini and that is not there (or is a folder) once read as an empty
+// configuration: the program then looked for its databases in the wrong place without a word.
+TEST(Settings, ANamedFileMustBeThere) {
+    TempDir dir;
+    const QString ini = dir.write("Vorn.ini", "[VORN]\r\nAno=2009\r\n");
+    EXPECT_EQ(namedSettingsFile(ini).year(), "2009");
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {dir.file("Outro.ini"),
+         QStringLiteral("Arquivo de configuração não encontrado: \"%1\"").arg(dir.file("Outro.ini"))},
+        {dir.path(), QStringLiteral("O arquivo de configuração \"%1\" não é um arquivo").arg(dir.path())},
+    };
+    for (const Case& c : cases) {
+        try {
+            namedSettingsFile(c.path);
+            ADD_FAILURE() << "accepted " << c.path.toStdString();
+        } catch (const lrf::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "TestDatabase.h"
 #include "TestInstallation.h"
+#include "UnwritableFolder.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 #include "data/ChartLoad.h"
@@ -240,6 +243,39 @@ TEST_F(ChartLoadTest, RepetitionsAreSkippedAndCodesStoredWithoutSurroundingBlank
                            QStringLiteral("20|2.2|Terceira")}));
 }
 
+// Texts the table cannot hold were once changed without a word: "?" for characters outside
+// Windows-1252, descriptions cut at 150 characters.
+TEST_F(ChartLoadTest, TextsChangedOrCutAreReportedByRow) {
+    install();
+    const QString longDescription = QString(160, QLatin1Char('d'));
+    writeChart(groupFile({{QStringLiteral("10"), QStringLiteral("Dez €"), QStringLiteral("R")},
+                          {QStringLiteral("20"), longDescription, QStringLiteral("D")}}),
+               accountFile({{QStringLiteral("10"), QStringLiteral("1.1"), QStringLiteral("Ômega Ω")},
+                            {QStringLiteral("20"), QStringLiteral("2.1"), QStringLiteral("Segunda")}}));
+    sink.scriptedAnswers = {Answer::Yes};
+
+    const ChartLoadReport report = runLoad();
+
+    EXPECT_EQ(report.outcome, Outcome::Loaded);
+    const QStringList altered = {
+        QStringLiteral("KARVOTIPO2009.XML, registro 2: descrição de 160 caracteres cortada em 150"),
+        QStringLiteral("KARVOCONPLA2009.XML, registro 1: caracteres fora do Windows-1252")};
+    EXPECT_EQ(report.alteredTexts, altered);
+    ASSERT_EQ(sink.shown.size(), 3);
+    EXPECT_EQ(sink.shown[1], succeeded());
+    EXPECT_EQ(sink.shown[2],
+              (Message{QStringLiteral("Atenção"),
+                       QStringLiteral(
+                           "Textos alterados ao gravar o Plano de Contas (caracteres fora do Windows-1252 "
+                           "gravados como \"?\" ou descrições cortadas):\r") +
+                           altered.join(QLatin1Char('\r')),
+                       MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT DESC_TIPO FROM KARVO_TIPO ORDER BY CODTIPO")),
+              (QStringList{QStringLiteral("Dez €"), longDescription.left(150)}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT DESC_CONTABIL FROM KARVO_CONPLA WHERE CODTIPO = '10'")),
+              QStringList{QStringLiteral("Ômega ?")});
+}
+
 TEST_F(ChartLoadTest, ARefusedRowOrAnErrorRollsTheWholeLoadBack) {
     const QStringList good = {QStringLiteral("10"), QStringLiteral("Dez"), QStringLiteral("R")};
     const QStringList goodAccount = {QStringLiteral("10"), QStringLiteral("1.1"), QStringLiteral("Conta")};
@@ -328,6 +364,49 @@ TEST_F(ChartLoadTest, TheVersionFileIsFoundWhateverTheCaseOfItsName) {
     EXPECT_EQ(report.outcome, Outcome::AlreadyLoaded);
     EXPECT_EQ(report.editionFound, data::kExpectedChartEdition);
     EXPECT_FALSE(QFile::exists(versionFile()));
+}
+
+// The version file of another edition that cannot be rewritten (a read-only table-definition
+// folder) once cost the whole chart at every start: the tables were emptied first.
+TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
+    install(kOneGroupAndAccount);
+    installSampleChart();
+    data::writeChartEdition(versionFile(), 4);
+    {
+        const test::UnwritableFolder locked(installation->tableDefinitions());
+
+        EXPECT_THROW(runLoad(), data::PacketError);
+
+        EXPECT_TRUE(sink.shown.isEmpty());
+        EXPECT_FALSE(dataModule->Conexao().inTransaction());
+        EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 1);
+        EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 1);
+        EXPECT_EQ(data::readChartEdition(versionFile()), 4);
+        EXPECT_EQ(QDir(installation->tableDefinitions()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+            << "no temporary file left beside the version file";
+    }
+    // Writable again: the next start does the check.
+    const ChartLoadReport report = runLoad();
+    EXPECT_TRUE(report.tablesEmptied);
+    EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
+    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
+}
+
+// 4294967301 is 5 in its low 32 bits: another edition all the same.
+TEST_F(ChartLoadTest, AnEditionBeyondThirtyTwoBitsIsAnotherEdition) {
+    install(kOneGroupAndAccount);
+    installSampleChart();
+    installation->writeFile(versionFile(),
+                            "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"versao\" "
+                            "fieldtype=\"i8\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW "
+                            "versao=\"4294967301\"/></ROWDATA></DATAPACKET>");
+
+    const ChartLoadReport report = runLoad();
+
+    EXPECT_EQ(report.editionFound, Q_INT64_C(4294967301));
+    EXPECT_TRUE(report.tablesEmptied);
+    EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
+    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "TempDir.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
 
@@ -306,6 +309,30 @@ TEST(ConnectionTest, RejectsWrongParameterCountsAndMissingDatabases) {
         EXPECT_TRUE(error.message().contains(missing)) << error.message().toStdString();
     }
     EXPECT_FALSE(connection.isOpen());
+}
+
+// A path with accents (a folder "Saída") was once shown garbled in the engine's messages; it now
+// travels as UTF-8 both ways, and a database there is created and opened again.
+TEST(ConnectionTest, PathsWithAccentsReachTheEngineAndItsMessagesAsWritten) {
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("Saída Ação"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString missing = folder + QStringLiteral("/não-existe.fdb");
+    Connection connection(test::testClientLibrary());
+    try {
+        connection.open(test::testConnectionSettings(missing));
+        FAIL() << "opened a missing database";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains(missing)) << error.message().toStdString();
+    }
+
+    const QString path = folder + QStringLiteral("/exercício.fdb");
+    connection.createDatabase(test::testConnectionSettings(path));
+    connection.close();
+    EXPECT_TRUE(QFileInfo::exists(path)) << "created under its own name";
+    connection.open(test::testConnectionSettings(path));
+    EXPECT_TRUE(connection.isOpen());
+    connection.close();
 }
 
 TEST(ConnectionTest, RunsScriptsWithSetTermAndSelectableProcedures) {

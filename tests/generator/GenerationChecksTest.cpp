@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "ModelPackets.h"
 #include "TestInstallation.h"
 #include "common/Messages.h"
+#include "config/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
-#include "config/InstallationFiles.h"
 
 using namespace lrf;
 using namespace lrf::model;
@@ -21,7 +22,8 @@ const QString kMissingActuarial = QStringLiteral(
     "Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > Anexos 633(RREO) > Anexo XIII e "
     "digite as informações necessárias!!!");
 const QString kMissingLdo = QStringLiteral(
-    "Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > Menu LDO > Digitação da LDO e "
+    "Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > Menu LDO > Digitação da "
+    "LDO e "
     "digite as informações necessárias!!!");
 
 class GenerationChecksTest : public ::testing::Test {
@@ -88,18 +90,22 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
     };
     const QList<Case> cases = {
         {"commitment of an earlier exercise without court group",
-         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, BALCO, EXTRA) VALUES (1, '01', '001', '01', "
-                        "'321100', 'S');\n"
-                        "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, GRUPO_TCE, COD_TCE) VALUES (1, 1, '01.01.2008', 1, "
-                        "'', '01');"),
+         QStringLiteral(
+             "INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, BALCO, EXTRA) VALUES (1, '01', '001', '01', "
+             "'321100', 'S');\n"
+             "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, GRUPO_TCE, COD_TCE) VALUES (1, 1, "
+             "'01.01.2008', 1, "
+             "'', '01');"),
          QStringLiteral("Existem Empenhos de Restos à Pagar sem o Grupo e a Fonte do TCE/RV!!!")},
         {"health allocation with a blank court group",
-         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (2, '01', "
-                        "'001', '01', '10', '   ', '1.00');"),
+         QStringLiteral(
+             "INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (2, '01', "
+             "'001', '01', '10', '   ', '1.00');"),
          QStringLiteral("Existem Fichas de Despesa da Saúde sem o Grupo e a Fonte do TCE/RV!!!")},
         {"education allocation with a blank court code",
-         QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (3, '01', "
-                        "'001', '01', '12', '205', '');"),
+         QStringLiteral(
+             "INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO, GRUPO_TCE, COD_TCE) VALUES (3, '01', "
+             "'001', '01', '12', '205', '');"),
          QStringLiteral("Existem Fichas de Despesa da Educação sem o Grupo e a Fonte do TCE/RV!!!")},
     };
     for (const Case& c : cases) {
@@ -116,7 +122,8 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
     }
 
     // A null group or code does not count as unclassified.
-    sql(QStringLiteral("INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO) VALUES (4, '01', '001', '01', '10')"));
+    sql(QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, PODER, ORGAO, UNIDADE, FUNCAO) VALUES (4, '01', '001', '01', '10')"));
     EXPECT_TRUE(prepare());
 
     // An outdated layout.
@@ -136,6 +143,57 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
               (QList<Message>{{QStringLiteral("Atenção"),
                                QStringLiteral("Local onde o Arquivo será gerado Inexistente!"),
                                MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}}));
+}
+
+}  // namespace
+
+namespace {
+
+class NoProgress : public GenerationObserver {
+public:
+    void setProgress(int, int, int) override {}
+    void setStatus(int, const QString&) override {}
+    void addLogRow(const QStringList&) override {}
+    void keepAlive() override {}
+    bool takeCancelRequest() override { return false; }
+};
+
+// An empty or missing year once gave dates such as "01.03." that the engine completed with the
+// current year, and a "successful" document with a third of its figures 0.00.
+TEST_F(GenerationChecksTest, ExerciseYearMustBeAFourDigitYearBeforeAnyDateIsBuilt) {
+    struct Case {
+        const char* what;
+        QString statement;
+        QString stored;
+    };
+    const QList<Case> cases = {
+        {"empty", QStringLiteral("UPDATE CADCLI SET MEXER = ''"), QString()},
+        {"null", QStringLiteral("UPDATE CADCLI SET MEXER = NULL"), QString()},
+        {"two digits", QStringLiteral("UPDATE CADCLI SET MEXER = '09'"), QStringLiteral("09")},
+        {"letters", QStringLiteral("UPDATE CADCLI SET MEXER = '20a9'"), QStringLiteral("20a9")},
+        {"no client record", QStringLiteral("DELETE FROM CADCLI"), QString()},
+    };
+    const QString folder = installation.directory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(c.statement);
+        NoProgress progress;
+        messages.shown.clear();
+        EXPECT_EQ(generate(*dataModule, progress, messages, {12, 2, folder}), GenerationOutcome::Refused);
+        ASSERT_FALSE(messages.shown.isEmpty());
+        EXPECT_EQ(messages.shown.last(),
+                  (Message{QStringLiteral("Atenção"),
+                           QStringLiteral(
+                               "O ano do exercício (CADCLI.MEXER) está vazio ou inválido: \"%1\".\r"
+                               "Informe o ano com quatro dígitos no cadastro do cliente; nenhum XML será "
+                               "gerado.")
+                               .arg(c.stored),
+                           MessageIcon::Warning, MessageButtons::Ok, Answer::Ok}));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("lrfcapturacontas.xml")));
+        sql(QStringLiteral("DELETE FROM CADCLI"));
+        sql(QStringLiteral("INSERT INTO CADCLI (CGC, MEXER) VALUES ('00.000.000/0001-00', '2009')"));
+    }
+    EXPECT_TRUE(prepare());
 }
 
 }  // namespace

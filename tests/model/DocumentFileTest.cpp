@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <cstring>
 
 #include "BuildInfo.h"
 #include "TempDir.h"
+#include "UnwritableFolder.h"
 #include "common/Error.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
@@ -47,41 +50,6 @@ TXMLSistemaType& bindRoot(OutputDocument& document, const QString& bimester) {
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
-
-// Makes a folder refuse new entries, also for root (immutable flag), and undoes it on exit.
-class UnwritableFolder {
-  public:
-    explicit UnwritableFolder(const QString& path) : path_(path.toLocal8Bit()) {
-        ::chmod(path_.constData(), 0555);
-        if (::geteuid() == 0)
-            immutable_ = setImmutable(true);
-    }
-    ~UnwritableFolder() {
-        if (immutable_)
-            setImmutable(false);
-        ::chmod(path_.constData(), 0755);
-    }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-
-  private:
-    bool setImmutable(bool on) const {
-        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QByteArray path_;
-    bool immutable_ = false;
-};
 
 }  // namespace
 
@@ -171,7 +139,7 @@ TEST(DocumentFile, UnwritableFolderGivesAnErrorAndKeepsTheOldFile) {
     const QByteArray old("<documento anterior/>\r\n");
     const QString path = dir.write(QStringLiteral("lrfcapturacontas.xml"), old);
     {
-        UnwritableFolder guard(dir.path());
+        test::UnwritableFolder guard(dir.path());
         ASSERT_FALSE(QFile(dir.file(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
             << "this machine cannot make a folder unwritable";
         try {
@@ -185,6 +153,40 @@ TEST(DocumentFile, UnwritableFolderGivesAnErrorAndKeepsTheOldFile) {
     }
     EXPECT_EQ(test::readFile(path), old);
     EXPECT_EQ(filesIn(dir.path()), QStringList({"lrfcapturacontas.xml"}));
+}
+
+// A full disk was once reported as "Unknown error". The test mounts a small tmpfs (CI runs as
+// root) and fills it.
+TEST(DocumentFile, FullDiskIsNamedAsSuchAndKeepsTheOldFile) {
+    test::TempDir dir;
+    const QString disk = dir.file(QStringLiteral("disco"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k"), 0)
+        << "a small tmpfs must be mountable here (root): " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(disk)};
+    const QByteArray old("<documento anterior/>\r\n");
+    const QString path = dir.write(QStringLiteral("disco/lrfcapturacontas.xml"), old);
+    const int filler =
+        ::open(QFile::encodeName(disk + QStringLiteral("/ocupado")).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'x');
+    while (::write(filler, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    ::close(filler);
+
+    try {
+        writeDocumentLines(QStringList(100, QString(200, QLatin1Char('a'))), path);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": Espaço em disco "
+                                                  "insuficiente para gravar \"%1\"")
+                                       .arg(path));
+    }
+    EXPECT_EQ(test::readFile(path), old);
+    EXPECT_EQ(filesIn(disk), QStringList({"lrfcapturacontas.xml", "ocupado"}));
 }
 
 TEST(DocumentFile, MissingFolderGivesAnErrorNamingThePath) {

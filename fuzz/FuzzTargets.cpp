@@ -1,0 +1,78 @@
+#include "FuzzTargets.h"
+
+#include <QDate>
+#include <stdexcept>
+
+#include "common/Error.h"
+#include "config/IniFile.h"
+#include "data/DataPacket.h"
+#include "data/Filter.h"
+#include "model/AccountModel.h"
+#include "viewer/ViewerDocument.h"
+
+namespace lrf::fuzz {
+namespace {
+
+template <typename Read>
+void refusalsAllowed(Read read) {
+    try {
+        read();
+    } catch (const Error&) {
+        // A refusal with a message is the sound answer to a bad input.
+    }
+}
+
+// The fields a filter of the windows names: text, integer, money and date.
+QList<data::FieldDef> filterFields() {
+    return {data::FieldDef::text(QStringLiteral("TIPO"), 1),
+            data::FieldDef::text(QStringLiteral("CODTIPO"), 5),
+            data::FieldDef::of(QStringLiteral("ENTIDADE"), data::FieldType::Integer),
+            data::FieldDef::of(QStringLiteral("VALOR"), data::FieldType::Double),
+            data::FieldDef::of(QStringLiteral("DATA"), data::FieldType::Date)};
+}
+
+}  // namespace
+
+const std::vector<FuzzTarget>& fuzzTargets() {
+    static const std::vector<FuzzTarget> targets = {
+        {QStringLiteral("data_packet"),
+         [](const QByteArray& bytes) {
+             refusalsAllowed([&] {
+                 data::Dataset dataset = data::readDataPacket(bytes, QStringLiteral("fuzz.xml"));
+                 data::writeDataPacket(dataset);
+             });
+         }},
+        {QStringLiteral("filter"),
+         [](const QByteArray& bytes) {
+             refusalsAllowed([&] {
+                 data::Filter filter = data::Filter::parse(QString::fromUtf8(bytes));
+                 filter.bind(filterFields());
+                 filter.accepts({QStringLiteral("R"), QStringLiteral("105"), 3, 1.5, QDate(2009, 3, 1)});
+             });
+         }},
+        {QStringLiteral("ini"),
+         [](const QByteArray& bytes) {
+             const config::IniFile ini = config::IniFile::parse(bytes);
+             ini.value(QStringLiteral("VORN"), QStringLiteral("Ano"));
+         }},
+        {QStringLiteral("account_model"),
+         [](const QByteArray& bytes) {
+             refusalsAllowed([&] { model::parseAccountModel(bytes, QStringLiteral("ID_KARVO2009.XML")); });
+         }},
+        {QStringLiteral("output_document"),
+         [](const QByteArray& bytes) {
+             refusalsAllowed(
+                 [&] { viewer::parseViewerDocument(bytes, QStringLiteral("lrfcapturacontas.xml")); });
+         }},
+    };
+    return targets;
+}
+
+const FuzzTarget& fuzzTarget(const QString& name) {
+    for (const FuzzTarget& target : fuzzTargets())
+        if (target.name == name)
+            return target;
+    throw std::invalid_argument("no fuzz target " + name.toStdString());
+}
+
+}  // namespace lrf::fuzz
