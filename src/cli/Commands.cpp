@@ -9,6 +9,7 @@
 #include "cli/ConsoleMessages.h"
 #include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
+#include "cli/SqlTraceFile.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
@@ -24,8 +25,8 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "uso:\n"
-    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
-    "  lrf sample PASTA [--year ANO]\n"
+    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
+    "  lrf sample PASTA [--year ANO] [--scale S]\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
     "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
 
@@ -95,7 +96,7 @@ bool openExercise(data::DataModule& dataModule, MessageSink& messages) {
 
 int generateCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
-                          QStringLiteral("--out")});
+                          QStringLiteral("--out"), QStringLiteral("--trace-sql")});
     const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
@@ -106,6 +107,14 @@ int generateCommand(const Arguments& arguments) {
     ConsoleMessages messages;
     data::DataModule dataModule(settingsFrom(arguments));
     if (!openExercise(dataModule, messages)) return kFailure;
+    std::optional<SqlTraceFile> trace;
+    if (const auto traceFile = arguments.option(QStringLiteral("--trace-sql"))) {
+        trace.emplace(*traceFile);
+        dataModule.setStatementTrace(
+            [&trace](config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds) {
+                trace->record(database, sql, nanoseconds);
+            });
+    }
 
     if (!generator::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
@@ -139,11 +148,13 @@ int generateCommand(const Arguments& arguments) {
 }
 
 int sampleCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--year")});
+    arguments.expectOnly({QStringLiteral("--year"), QStringLiteral("--scale")});
     if (arguments.positional().size() != 1) throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
     options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
     if (arguments.option(QStringLiteral("--year"))) options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    if (arguments.option(QStringLiteral("--scale")))
+        options.scale = arguments.integer(QStringLiteral("--scale"), 1, kMaximumScale);
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;

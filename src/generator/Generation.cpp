@@ -130,8 +130,11 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     const data::FilterReset auxiliaryFilter(dataModule.CdsAux());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
+    // Every figure of the document is read at one moment, and the job writes nothing.
+    std::optional<data::ReadOnlySnapshot> snapshot;
     std::optional<RunParameters> parameters;
     try {
+        snapshot.emplace(dataModule);
         parameters = prepareRun(dataModule, messages, choice);
     } catch (const Error& error) {
         // A damaged account model or a failed check query is a run error like any other.
