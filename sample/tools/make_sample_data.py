@@ -280,6 +280,8 @@ MONTH_OVERRIDES = {
     (106, 4): {"commit": 1000, "liq": [(10, 1000), (12, -150)], "pay": [(20, 850)]},
     (108, 4): {"commit": 2000, "annul": (8, -300), "liq": [(10, 1700)], "pay": [(20, 1700)]},
     (111, 3): {"commit": 500, "liq": [(10, 500), (12, -40)], "pay": [(20, 460)]},
+    # A debt amortisation liquidation partly annulled in May.
+    (108, 5): {"commit": 2000, "liq": [(10, 2000), (12, -200)], "pay": [(20, 1800)]},
     (202, 4): {"commit": 500, "annul": (8, -100), "liq": [(10, 400)], "pay": [(20, 400)]},
     # December: left unpaid at the end of the exercise (inscribed in FRESPA below).
     (102, 12): {"commit": 2000, "liq": [(10, 2000)], "pay": [(20, 1500)]},
@@ -326,6 +328,17 @@ CARRIED = [
      "1.100.300", (d(10, 3, YEAR), 2800), [(d(15, 4, YEAR), 2800)], (1004, d(5, 4, YEAR), -200)),
     (1005, 930, 390, d(5, 12, 2008), 1500, "09.272.0005.2005.0001", "3.1.90.01.00", 8103, "01",
      "1.200.100", (d(10, 12, 2008), 1500), [(d(20, 1, YEAR), 1500)], None),
+    # Carried without any movement in 2009, for the inscription figures of earlier exercises:
+    # asset-sale (06 / 1.10) and personnel (07 / 1.00) restos not processed, an unprocessed
+    # education one and a processed health one.
+    (1006, 950, 190, d(10, 12, 2008), 1200, "12.361.0003.2003.0001", "4.4.90.51.00", 8104, "06", "1.10",
+     None, [], None),
+    (1007, 951, 190, d(11, 12, 2008), 800, "12.361.0003.2003.0001", "3.1.90.11.00", 8105, "07", "1.00",
+     None, [], None),
+    (1008, 952, 190, d(12, 12, 2008), 600, "12.361.0003.2003.0001", "3.3.90.30.00", 8106, "01",
+     "1.100.300", None, [], None),
+    (1009, 953, 190, d(15, 11, 2008), 450, "10.301.0004.2004.0001", "3.3.90.30.00", 8107, "01",
+     "1.100.300", (d(10, 12, 2008), 450), [], None),
 ]
 # Inscriptions of 2008 (carried rows of FRESPA): PKEMP, NEMPG, PROCESSADO, NPROCESSADO, CFPRO,
 # EMPRESA.
@@ -333,6 +346,10 @@ INSCRIPTIONS_2008 = [
     (8101, 845, 4000, 0, "12.361.0003.2003.0001", 1),
     (8102, 912, 0, 3000, "10.301.0004.2004.0001", 1),
     (8103, 930, 1500, 0, "09.272.0005.2005.0001", 3),
+    (8104, 950, 0, 1200, "12.361.0003.2003.0001", 1),
+    (8105, 951, 0, 800, "12.361.0003.2003.0001", 1),
+    (8106, 952, 0, 600, "12.361.0003.2003.0001", 1),
+    (8107, 953, 450, 0, "10.301.0004.2004.0001", 1),
 ]
 
 # Cash and bank accounts: CONTA, NOME, BALCO, TIPO, EMPRESA, SALDOINICIAL, monthly money in
@@ -848,14 +865,113 @@ def build_2008():
     return s.text()
 
 
+
+# ------------------------------------------------------------------------------------------------
+# Data files of the debt, obligations, guarantees, LDO target and actuarial projection figures
+# (sample/data/): the manual-entry files as their windows save them and the files of the suite's
+# LDO and actuarial programs
+# ------------------------------------------------------------------------------------------------
+
+
+def data_packet(fields, rows):
+    """A data packet: fields as (name, type, width or None, subtype or None), rows as dicts."""
+    out = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>', '<DATAPACKET Version="2.0">',
+           "  <METADATA>", "    <FIELDS>"]
+    for name, kind, width, subtype in fields:
+        extra = (f' WIDTH="{width}"' if width else "") + (f' SUBTYPE="{subtype}"' if subtype else "")
+        out.append(f'      <FIELD attrname="{name}" fieldtype="{kind}"{extra}/>')
+    out += ["    </FIELDS>", "    <PARAMS/>", "  </METADATA>", "  <ROWDATA>"]
+    for row in rows:
+        values = []
+        for name, kind, _width, _subtype in fields:
+            value = row[name]
+            text = f"{value:.2f}".rstrip("0").rstrip(".") if isinstance(value, float) else str(value)
+            values.append(f'{name}="{text}"')
+        out.append("    <ROW " + " ".join(values) + "/>")
+    out += ["  </ROWDATA>", "</DATAPACKET>", ""]
+    return "\n".join(out)
+
+
+# Previous exercise's pension debt typed by the user (read when the 2008 database cannot be
+# opened): the pension scheme's figures equal what the 2008 database gives for bimester 1.
+PREVIOUS_DEBT = [("1.100", "Passivo Atuarial", {3: 18000}), ("1.200", "Demais Dívidas", {3: 700}),
+                 ("2.100", "Ativo Disponível", {3: -400}), ("2.200", "Investimentos", {3: -1800}),
+                 ("2.300", "Haveres Financeiros", {}),
+                 ("2.400", "(-) Restos a Pagar Processados (Lançar Negativo)", {3: -900}),
+                 ("3.000", "OBRIGAÇÕES NÃO INTEGRANTES DA DC", {})]
+OBLIGATIONS = [("1.10", "Depósitos", {1: 1250, 2: 300}), ("1.21", "Do Exercício", {1: 500}),
+               ("1.22", "De Exercícios Anteriores", {}),
+               ("1.30", "RP Não-processados de Exercícios Anteriores", {1: 1000}),
+               ("1.40", "Outras Obrigações Financeiras", {1: 75.5})]
+GUARANTEE_LINES = [
+    ("1.11", "Garantia (Externa) - Aval em operações de crédito"),
+    ("1.12", "Garantia (Externa) - Fiança em operações de crédito"),
+    ("1.13", "Garantia (Externa) - Outras garantias nos termos da LRF"),
+    ("1.21", "Garantia (Interna) - Aval em operações de crédito"),
+    ("1.22", "Garantia (Interna) - Fiança em operações de crédito"),
+    ("1.23", "Garantia (Interna) - Outras garantias nos termos da LRF"),
+    ("2.11", "Contragarantias (Externa) - Aval em operações de crédito"),
+    ("2.12", "Contragarantias (Externa) - Fiança em operações de crédito"),
+    ("2.13", "Contragarantias (Externa) - Outras garantias nos termos da LRF"),
+    ("2.21", "Contragarantias (Interna) - Aval em operações de crédito"),
+    ("2.22", "Contragarantias (Interna) - Fiança em operações de crédito"),
+    ("2.23", "Contragarantias (Interna) - Outras garantias nos termos da LRF"),
+]
+# Entity 1's guarantees per bimester (halved over the two months by the figures).
+GUARANTEES = {"1.21": [2000, 2000, 4000, 4000, 6000, 6000], "2.21": [1000] * 6}
+# Lines of the LDO comparison: COD, ESP, VANO4 (the target). 5 and 13 nominal, 6 and 14 primary.
+LDO_LINES = [(1, "Receita Total", 310000), (2, "Receitas Primárias", 300000), (3, "Despesa Total", 305000),
+             (4, "Despesas Primárias", 215000), (5, "Resultado Nominal", 150000),
+             (6, "Resultado Primário", 80000), (7, "Dívida Pública Consolidada", 90000),
+             (13, "Resultado Nominal - RPPS", -20000), (14, "Resultado Primário - RPPS", 5000)]
+
+
+def build_data_files():
+    entities = [code for code, *_rest in ENTITIES]
+    files = {}
+    files["KARVO_Divida2009.xml"] = data_packet(
+        [("Entidade", "i4", None, None), ("CODIGO", "string", 6, None), ("NOME", "string", 100, None),
+         ("VALOR", "r8", None, None)],
+        [{"Entidade": e, "CODIGO": code, "NOME": name, "VALOR": float(values.get(e, 0))}
+         for e in entities for code, name, values in PREVIOUS_DEBT])
+    files["KARVO_Obrig2009.xml"] = data_packet(
+        [("Entidade", "i4", None, None), ("Tipo", "string", 15, None), ("nome", "string", 50, None),
+         ("valor", "r8", None, None)],
+        [{"Entidade": e, "Tipo": code, "nome": name, "valor": float(values.get(e, 0))}
+         for e in entities for code, name, values in OBLIGATIONS])
+    files["KARVO_Garantia2008.xml"] = data_packet(
+        [("Entidade", "i4", None, None), ("Codigo", "string", 10, None), ("Descricao", "string", 100, None)]
+        + [(f"Valor{b}", "r8", None, None) for b in range(1, 7)],
+        [dict({"Entidade": e, "Codigo": code, "Descricao": name},
+              **{f"Valor{b + 1}": float(GUARANTEES.get(code, [0] * 6)[b] if e == 1 else 0) for b in range(6)})
+         for e in entities for code, name in GUARANTEE_LINES])
+    ldo_fields = [("COD", "i4", None, None), ("ESP", "string", 50, None)] + [
+        (name, "r8", None, None) for name in ("VANO1", "VANO2", "VPER1", "VANO3", "VPER2", "VANO4", "VPER3",
+                                              "VANO5", "VPER4", "VANO6", "VPER5")] + [
+        ("ANO", "i4", None, None), ("SQL", "string", 256, None), ("TOT", "string", 256, None)]
+    files["LDOCOMPARA.XML"] = data_packet(ldo_fields, [
+        dict({name: 0.0 for name, kind, _w, _s in ldo_fields if kind == "r8"},
+             COD=cod, ESP=text, VANO4=float(target), ANO=YEAR, SQL="", TOT="")
+        for cod, text, target in LDO_LINES])
+    # Actuarial projection from the exercise on, one record per year of the sample model's contas.
+    files["ANX13_RPPSS_P441.XML"] = data_packet(
+        [("ANO", "i4", None, None)] + [(name, "r8", None, "Money")
+                                       for name in ("REPASSE", "RECEITA", "DESPESA", "REPASSE_RECEBIDO")],
+        [{"ANO": year, "REPASSE": 14400.0, "RECEITA": 9600.0 + 100 * (year - YEAR),
+          "DESPESA": 18000.0 + 250 * (year - YEAR), "REPASSE_RECEBIDO": 14400.0}
+         for year in range(YEAR, YEAR + 75)])
+    return {SAMPLE_DIR / "data" / name: text for name, text in files.items()}
+
+
 def main(argv):
     check = "--check" in argv[1:]
     outputs = {SAMPLE_DIR / "data.sql": build_2009(), SAMPLE_DIR / "data-previous.sql": build_2008()}
+    outputs.update(build_data_files())
     stale = []
     for path, text in outputs.items():
         # Any script runner must split these files as isql does: one terminator per statement,
         # none inside a text, and comments free of quotes and terminators.
-        for line in text.splitlines():
+        for line in (text.splitlines() if path.suffix == ".sql" else []):
             if line.startswith("--"):
                 if any(ch in line for ch in "';\"^"):
                     raise SystemExit(f"quote or terminator in a comment of {path.name}: {line}")

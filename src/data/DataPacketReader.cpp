@@ -64,8 +64,8 @@ bool isTrue(const QString& text) {
 }
 
 // Text of the packet: a byte-order mark or the declared encoding decides; without either,
-// UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252 (files written by the original
-// suite on Windows carry no encoding and hold the code page's bytes).
+// UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252 (files written by the suite's
+// Windows programs carry no encoding and hold the code page's bytes).
 QString decodePacket(const QByteArray& bytes, const QString& source) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -17,8 +17,8 @@ class Dataset;
 // values), an inserted one "INSERT INTO table (columns) VALUES (?)". Only fields marked
 // writeBack are written; statements run on the connection, inside its transaction when one is
 // active. A record the database refuses (an error, or an update that finds no record) is
-// counted and keeps its edited values and its pending state, as the "correct" reconcile of
-// the original did; the others become unchanged.
+// counted and keeps its edited values and its pending state, so that the user can correct it
+// and confirm again; the others become unchanged.
 class UpdateResolver {
 public:
     UpdateResolver(QString table, QStringList keyColumns);

@@ -587,7 +587,7 @@ struct Connection::Impl {
             case SQL_D_FLOAT:
                 return load<double>(place);
             case SQL_TEXT:
-                // CHAR keeps its trailing blanks, as the original's datasets did.
+                // CHAR keeps its trailing blanks: codes are compared and trimmed by their readers.
                 return decodeWindows1252(
                     QByteArray(reinterpret_cast<const char*>(place), static_cast<qsizetype>(field.length)));
             case SQL_VARYING: {

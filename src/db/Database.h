@@ -28,7 +28,7 @@ public:
 enum class ColumnType { Integer, BigInt, Double, Numeric, Text, Date, Time, Timestamp, Blob, TextBlob, Boolean };
 
 // A result column. Text widths are in characters; numerics keep their scale but are read as
-// double, as the original's client datasets did.
+// double, as the figure blocks and the data files expect.
 struct Column {
     QString name;
     ColumnType type = ColumnType::Text;

@@ -10,6 +10,7 @@
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
+#include "generator/SiblingFiles.h"
 #include "model/AccountModel.h"
 
 namespace lrf::generator {
@@ -87,12 +88,12 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
         return std::nullopt;
     }
 
-    if (!QFileInfo::exists(config::dataFile(settings, QStringLiteral("ANX13_RPPSS_P441.XML"))))
+    if (!QFileInfo::exists(config::dataFile(settings, kActuarialProjectionFile)))
         messages.inform(kAttention,
                         QStringLiteral("Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > "
                                        "Anexos 633(RREO) > Anexo XIII e digite as informações necessárias!!!"),
                         MessageIcon::Warning);
-    if (!QFileInfo::exists(config::dataFile(settings, QStringLiteral("LDOCOMPARA.XML"))))
+    if (!QFileInfo::exists(config::dataFile(settings, kBudgetGuidelinesComparisonFile)))
         messages.inform(kAttention,
                         QStringLiteral("Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > "
                                        "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),

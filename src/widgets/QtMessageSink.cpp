@@ -57,7 +57,7 @@ Answer QtMessageSink::show(const Message& message) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(message.defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
-        // The users read Portuguese; the boxes of the original showed the system's own words.
+        // The users read Portuguese, whatever the system's language.
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     } else {

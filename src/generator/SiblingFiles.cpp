@@ -1,0 +1,18 @@
+#include "generator/SiblingFiles.h"
+
+#include <QFileInfo>
+
+#include "config/ProgramFiles.h"
+#include "data/DataPacket.h"
+#include "generator/BlockContext.h"
+
+namespace lrf::generator {
+
+std::optional<data::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName) {
+    const QString path = config::findFileIgnoringCase(context.dataDirectory(), fileName);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return data::loadDataPacket(path);
+}
+
+}  // namespace lrf::generator
