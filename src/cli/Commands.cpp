@@ -26,6 +26,7 @@ namespace {
 const QString kUsage = QStringLiteral(
     "uso:\n"
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
+    "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
     "  lrf sample PASTA [--year ANO] [--scale S]\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
     "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
@@ -121,8 +122,9 @@ int generateCommand(const Arguments& arguments) {
 
     ConsoleProgress progress;
     QString written;
-    const generator::GenerationOutcome outcome =
-        generator::generate(dataModule, progress, messages, {entity, bimester, folder}, {}, &written);
+    const generator::GenerationOutcome outcome = generator::generate(
+        dataModule, progress, messages,
+        {entity, bimester, folder, arguments.flag(QStringLiteral("--one-by-one"))}, {}, &written);
 
     QTextStream out(stdout);
     if (outcome == generator::GenerationOutcome::Written) out << written << '\n';
@@ -277,7 +279,8 @@ int runCommand(const QStringList& arguments) {
     const QStringList rest = arguments.mid(1);
     try {
         if (verb == QStringLiteral("generate"))
-            return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
+            return generateCommand(
+                Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one")}));
         if (verb == QStringLiteral("sample")) return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))
             return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));

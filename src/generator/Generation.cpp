@@ -147,6 +147,7 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     observer.lockControls();
     DocumentAssembly assembly(dataModule, observer, messages);
     assembly.setStatementRecorder(std::move(statementRecorder));
+    assembly.setProcedureRowReuse(!choice.statementsOneByOne);
     const bool written = assembly.run(*parameters);
     if (written) {
         if (writtenFile) *writtenFile = assembly.writtenFile();

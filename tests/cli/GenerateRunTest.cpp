@@ -14,6 +14,7 @@
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
+#include "generator/ProcedureRowReuse.h"
 
 using namespace lrf;
 
@@ -28,6 +29,7 @@ protected:
             cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
     }
     static void TearDownTestSuite() {
+        delete scaledInstallation;
         delete installation;
         delete temp;
     }
@@ -44,12 +46,23 @@ protected:
                                more);
     }
 
+    // The sample with its ledger three times over, made once for the tests that need it.
+    static constexpr int kScale = 3;
+    static const cli::SampleInstallation& scaled() {
+        if (!scaledInstallation)
+            scaledInstallation = new cli::SampleInstallation(
+                cli::createSampleInstallation({temp->file(QStringLiteral("scaled")), 2009, kScale}));
+        return *scaledInstallation;
+    }
+
     static test::TempDir* temp;
     static cli::SampleInstallation* installation;
+    static cli::SampleInstallation* scaledInstallation;
 };
 
 test::TempDir* GenerateRunTest::temp = nullptr;
 cli::SampleInstallation* GenerateRunTest::installation = nullptr;
+cli::SampleInstallation* GenerateRunTest::scaledInstallation = nullptr;
 
 class QuietObserver : public generator::GenerationObserver {
 public:
@@ -152,21 +165,18 @@ qint64 rowCount(const cli::SampleInstallation& sample, const QString& table) {
 }
 
 TEST_F(GenerateRunTest, ScaledSampleMultipliesEveryRealisedFigureAndKeepsTheBudgets) {
-    constexpr int kScale = 3;
-    const cli::SampleInstallation scaled =
-        cli::createSampleInstallation({temp->file(QStringLiteral("scaled")), 2009, kScale});
     for (const QString& table :
          {QStringLiteral("DESPES"), QStringLiteral("DESPAG"), QStringLiteral("RECEIT"),
           QStringLiteral("CADDECRETO"), QStringLiteral("DESDIS"), QStringLiteral("DESORC")}) {
         const bool ledger = table != QStringLiteral("DESDIS") && table != QStringLiteral("DESORC");
-        EXPECT_EQ(rowCount(scaled, table), (ledger ? kScale : 1) * rowCount(*installation, table))
+        EXPECT_EQ(rowCount(scaled(), table), (ledger ? kScale : 1) * rowCount(*installation, table))
             << table.toStdString();
     }
 
     const QString plain = folder(QStringLiteral("plain"));
     const QString multiplied = folder(QStringLiteral("multiplied"));
     ASSERT_EQ(generate(plain), cli::kSuccess);
-    ASSERT_EQ(cli::runCommand({QStringLiteral("generate"), QStringLiteral("--ini"), scaled.iniFile,
+    ASSERT_EQ(cli::runCommand({QStringLiteral("generate"), QStringLiteral("--ini"), scaled().iniFile,
                                QStringLiteral("--entity"), QStringLiteral("0"), QStringLiteral("--bimester"),
                                QStringLiteral("2"), QStringLiteral("--out"), multiplied}),
               cli::kSuccess);
@@ -191,6 +201,96 @@ TEST_F(GenerateRunTest, ScaledSampleMultipliesEveryRealisedFigureAndKeepsTheBudg
             ++multipliedFigures;
     }
     EXPECT_GT(multipliedFigures, 40);
+}
+
+data::DataModule* openedModule(const cli::SampleInstallation& sample) {
+    auto* dataModule = new data::DataModule(config::Settings(sample.iniFile));
+    dataModule->openCurrent();
+    dataModule->openPrevious();
+    return dataModule;
+}
+
+// A whole run with the procedures' rows reused and one with every statement sent as written
+// give the same bytes, on the sample and on its scaled copy; the reuse sends fewer procedure calls.
+TEST_F(GenerateRunTest, ReusedProcedureRowsGiveTheSameDocumentByteForByte) {
+    for (const cli::SampleInstallation* sample :
+         {static_cast<const cli::SampleInstallation*>(installation), &scaled()}) {
+        QByteArray documents[2];
+        int procedureCalls[2] = {0, 0};
+        for (const bool oneByOne : {false, true}) {
+            const std::unique_ptr<data::DataModule> dataModule(openedModule(*sample));
+            int& calls = procedureCalls[oneByOne];
+            dataModule->setStatementTrace([&calls](config::ExerciseDatabase, const QString& sql, qint64) {
+                if (sql.contains(QStringLiteral("_NIVEL"), Qt::CaseInsensitive))
+                    ++calls;
+            });
+            RecordingMessageSink messages;
+            QuietObserver observer;
+            const QString out = folder(QStringLiteral("reuse%1%2").arg(sample == installation).arg(oneByOne));
+            generator::GenerationChoice choice{0, 3, out};
+            choice.statementsOneByOne = oneByOne;
+            ASSERT_EQ(generator::generate(*dataModule, observer, messages, choice),
+                      generator::GenerationOutcome::Written);
+            documents[oneByOne] = test::readFile(out + QStringLiteral("lrfcapturacontas.xml"));
+        }
+        EXPECT_FALSE(documents[0].isEmpty());
+        EXPECT_EQ(documents[0], documents[1]);
+        EXPECT_LT(procedureCalls[0] * 3, procedureCalls[1])
+            << procedureCalls[0] << " / " << procedureCalls[1];
+    }
+}
+
+// Each statement answered from reused rows gives what the engine gives (the figure and its
+// null); statements the reuse cannot answer exactly are left to the engine.
+TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
+    const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+    db::Connection& connection = dataModule->Conexao();
+    connection.startTransaction(db::TransactionMode::ReadOnlySnapshot);
+    generator::ProcedureRowReuse reuse([&connection](const QString& sql) { return connection.query(sql); });
+    const QString expense = QStringLiteral(
+        "SELECT COALESCE(SUM(A.DOTAC),0) + COALESCE(SUM(A.ALTDO),0) AS ATUALIZADO, SUM(A.EMPMES) AS "
+        "EMPENHADO "
+        "FROM DESPESA_NIVEL('01.01.2009','31.03.2009') A INNER JOIN DESDIS B ON B.FICHA = A.FICHA ");
+    struct Case {
+        const char* name;
+        QString sql;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"every allocation", expense, true},
+        {"court code in the join", expense + QStringLiteral("AND B.BALCO_TCE = '3.3.90.30.00'"), true},
+        {"trailing blanks do not count", expense + QStringLiteral("WHERE B.BALCO_TCE = '3.3.90.30.00   '"),
+         true},
+        {"entity as a quoted number", expense + QStringLiteral("WHERE B.EMPRESA = '2' AND B.EXTRA = 'N'"),
+         true},
+        {"no allocation: a null sum", expense + QStringLiteral("WHERE B.BALCO_TCE = 'nenhuma'"), true},
+        {"quote inside the value", expense + QStringLiteral("WHERE B.BALCO_TCE = 'd''agua'"), true},
+        {"revenue, parenthesised",
+         QStringLiteral(
+             "select (coalesce(sum(a.orcada_atual),0)) as atualizada from receita_nivel ('01.01.2009',"
+             "'28.02.2009') a inner join recdis b on b.ficha = a.ficha where b.empresa = '1'"),
+         true},
+        {"an OR", expense + QStringLiteral("WHERE B.EMPRESA = '1' OR B.EMPRESA = '2'"), false},
+        {"a value the engine converts", expense + QStringLiteral("WHERE B.EMPRESA = 'x'"), false},
+        {"another aggregate",
+         QStringLiteral("SELECT MAX(A.DOTAC) AS M FROM DESPESA_NIVEL('01.01.2009','31.01.2009') "
+                        "A INNER JOIN DESDIS B ON B.FICHA = A.FICHA"),
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::optional<db::Result> answer = reuse.answer(each.sql);
+        ASSERT_EQ(answer.has_value(), each.answered);
+        if (!answer)
+            continue;
+        const db::Result engine = connection.query(each.sql);
+        ASSERT_EQ(answer->columns.size(), engine.columns.size());
+        for (qsizetype column = 0; column < engine.columns.size(); ++column) {
+            EXPECT_EQ(answer->columns.at(column).name, engine.columns.at(column).name);
+            EXPECT_EQ(answer->rows.at(0).at(column), engine.rows.at(0).at(column));
+        }
+    }
+    connection.commit();
 }
 
 }  // namespace
