@@ -91,6 +91,7 @@ std::unique_ptr<db::Connection> DataModule::attach(config::ExerciseDatabase whic
     parameters.role = kRoleName;
     connection->open(parameters);
     installTrace(connection.get(), which);
+    connection->setStatementExecutor(executor_);
     return connection;
 }
 
@@ -103,6 +104,13 @@ void DataModule::installTrace(db::Connection* connection, config::ExerciseDataba
     }
     connection->setStatementTrace(
         [trace = trace_, which](const QString& sql, qint64 nanoseconds) { trace(which, sql, nanoseconds); });
+}
+
+void DataModule::setStatementExecutor(db::StatementExecutor executor) {
+    executor_ = std::move(executor);
+    for (db::Connection* connection : {current_.get(), previous_.get()})
+        if (connection)
+            connection->setStatementExecutor(executor_);
 }
 
 void DataModule::setStatementTrace(StatementTrace trace) {

@@ -60,6 +60,8 @@ public:
     using StatementTrace =
         std::function<void(config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds)>;
     void setStatementTrace(StatementTrace trace);
+    // Where both connections' statements run from now on (and after a reopen).
+    void setStatementExecutor(db::StatementExecutor executor);
 
 private:
     std::unique_ptr<db::Connection> attach(config::ExerciseDatabase which);
@@ -74,6 +76,7 @@ private:
     CommandDataset cdsCliente_;
     CommandDataset cdsLogo_;
     StatementTrace trace_;
+    db::StatementExecutor executor_;
 };
 
 // The moment a read-only job reads: from construction to destruction every statement of the

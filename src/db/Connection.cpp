@@ -278,6 +278,16 @@ struct Connection::Impl {
     unsigned dialect = 3;
     Statistics statistics;
     StatementTrace trace;
+    StatementExecutor executor;
+
+    template <class Work>
+    auto executed(Work&& work) -> decltype(work()) {
+        if (!executor)
+            return work();
+        decltype(work()) result{};
+        executor([&] { result = work(); });
+        return result;
+    }
 
     ThrowStatusWrapper* st() { return status.get(); }
 
@@ -744,18 +754,22 @@ bool Connection::inTransaction() const {
 }
 
 Result Connection::query(const QString& sql, const QVariantList& parameters) {
-    const TracedStatement traced(impl_->statistics, impl_->trace, sql);
-    return impl_->guarded([&] {
-        return impl_->withTransaction(
-            [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, true).result; });
+    return impl_->executed([&] {
+        const TracedStatement traced(impl_->statistics, impl_->trace, sql);
+        return impl_->guarded([&] {
+            return impl_->withTransaction(
+                [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, true).result; });
+        });
     });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& parameters) {
-    const TracedStatement traced(impl_->statistics, impl_->trace, sql);
-    return impl_->guarded([&] {
-        return impl_->withTransaction(
-            [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, false).affected; });
+    return impl_->executed([&] {
+        const TracedStatement traced(impl_->statistics, impl_->trace, sql);
+        return impl_->guarded([&] {
+            return impl_->withTransaction(
+                [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, false).affected; });
+        });
     });
 }
 
@@ -826,6 +840,10 @@ const Statistics& Connection::statistics() const {
 
 void Connection::setStatementTrace(StatementTrace trace) {
     impl_->trace = std::move(trace);
+}
+
+void Connection::setStatementExecutor(StatementExecutor executor) {
+    impl_->executor = std::move(executor);
 }
 
 }  // namespace lrf::db

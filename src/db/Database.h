@@ -68,6 +68,10 @@ enum class TransactionMode { ReadWrite, ReadOnlySnapshot };
 // Called after every statement sent by query() and execute(), with the time it took.
 using StatementTrace = std::function<void(const QString& sql, qint64 nanoseconds)>;
 
+// Runs a statement's work somewhere and returns when it is done (rethrowing what it threw); by
+// default the work runs on the calling thread.
+using StatementExecutor = std::function<void(const std::function<void()>& work)>;
+
 // Everything needed to attach. A local path opens through the embedded engine; "server:path"
 // goes through the network.
 struct ConnectionSettings {
@@ -121,6 +125,8 @@ public:
     // Statements sent by query(), execute() and scripts, and the time spent in the database.
     const Statistics& statistics() const;
     void setStatementTrace(StatementTrace trace);
+    // Where query() and execute() do their work (a window keeps its events going meanwhile).
+    void setStatementExecutor(StatementExecutor executor);
 
 private:
     struct Impl;

@@ -28,6 +28,7 @@
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "generator/Generation.h"
+#include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
 
 namespace lrf::generator::ui {
@@ -265,7 +266,16 @@ void TFrmGeraXML::btngerarClick() {
     try {
         const GenerationChoice choice{entityCodeOfEntry(cbent_->currentText()), CbMes_->currentIndex() + 1,
                                       outputFolder_};
-        generate(dataModule_, *observer_, host_.messages(), choice, statementRecorder_);
+        // The run reads through an attachment of its own whose statements run on another thread:
+        // the window keeps repainting and taking clicks inside every statement, however long.
+        widgets::StatementThread statements;
+        data::DataModule runData(dataModule_.settings());
+        runData.setStatementExecutor(
+            [&statements](const std::function<void()>& work) { statements.run(work); });
+        runData.openCurrent();
+        if (dataModule_.isPreviousOpen())
+            runData.openPrevious();
+        generate(runData, *observer_, host_.messages(), choice, statementRecorder_);
     } catch (const Error& error) {
         // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
         host_.reportError(error.message());
