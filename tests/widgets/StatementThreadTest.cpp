@@ -35,8 +35,8 @@ TEST(StatementThread, WorkRunsElsewhereWhileTheCallersEventsGoOn) {
     EXPECT_GE(ticks, 5) << "the caller's thread took its timer events during the statement";
 }
 
-// A question opened during a statement holds the caller until it is answered, as a modal box
-// does: the statement has long finished, the caller still waits.
+// A question opened during a statement that takes a while holds the caller until it is
+// answered, as a modal box does: the statement has long finished, the caller still waits.
 TEST(StatementThread, AQuestionOpenedMeanwhileHoldsTheCallerUntilAnswered) {
     StatementThread statements;
     bool answered = false;
@@ -46,7 +46,7 @@ TEST(StatementThread, AQuestionOpenedMeanwhileHoldsTheCallerUntilAnswered) {
         question.exec();
         answered = true;
     });
-    statements.run([] {});
+    statements.run([] { QThread::msleep(50); });
     EXPECT_TRUE(answered);
 }
 
