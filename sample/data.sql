@@ -228,6 +228,7 @@ INSERT INTO RECEIT (PKREC, FICHA, DTLAN, DTREC, VAREC, HISTORICO) VALUES (122, 7
 INSERT INTO RECEIT (PKREC, FICHA, DTLAN, DTREC, VAREC, HISTORICO) VALUES (123, 9, '16.03.2009', '16.03.2009', 10000.00, 'Superávit financeiro utilizado - Decreto 2');
 INSERT INTO RECEIT (PKREC, FICHA, DTLAN, DTREC, VAREC, HISTORICO) VALUES (124, 23, '24.04.2009', '24.04.2009', -100.00, 'Estorno de aporte lançado em duplicidade');
 INSERT INTO RECEIT (PKREC, FICHA, DTLAN, DTREC, VAREC, HISTORICO) VALUES (125, 10, '02.03.2009', '02.03.2009', 15000.00, 'Superávit financeiro apurado no balanço do exercício anterior');
+INSERT INTO RECEIT (PKREC, FICHA, DTLAN, DTREC, VAREC, HISTORICO) VALUES (126, 4, '18.04.2009', '18.04.2009', -80.00, 'Estorno de transferência do FUNDEB lançada a maior');
 
 -- ---------------------------------------------------------------------------------------------
 -- Expense allocations, budget, decrees and disbursement schedule

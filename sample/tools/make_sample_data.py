@@ -193,6 +193,68 @@ CATEGORIES = [
 
 YEAR = 2009
 
+# ------------------------------------------------------------------------------------------------
+# Function/subfunction, deduction, education and health figures
+# ------------------------------------------------------------------------------------------------
+#
+# The database rows above already give every function/subfunction pair, both deduction kinds and
+# the education and health allocations their figures. What they lack is added here: a revenue
+# cancellation under the education group and the manual-entry file of health expenses, whose
+# codes 4.10, 4.20 and 4.30 the health figures read instead of the database.
+
+# Education revenue (court group 105 / 6.00, ficha 4): an entry reversed in April.
+EDUCATION_REVENUE_EXTRA = [
+    (4, d(18, 4, YEAR), -80, "Estorno de transferência do FUNDEB lançada a maior"),
+]
+
+HEALTH_FILE = "KARVO_DespesaSaude2009.xml"
+HEALTH_CODES = [
+    ("4.10", "Recursos do Sistema Único de Saúde - SUS"),
+    ("4.20", "Recursos de Operações de Crédito"),
+    ("4.30", "Outros Recursos"),
+]
+
+
+def health_expense_line(entity, month, code):
+    """(initial budget, updated budget, liquidated, annulled) typed for one entity, month and code.
+
+    Only the executive (entity 1) has health lines. SUS money (4.10): budget 18000.00, raised to
+    20000.00 from April; 1500.00 liquidated a month (1600.00 in June), 100.00 annulled in April.
+    Credit operations (4.20): budget 12000.00, 3000.00 liquidated in March, 50.00 annulled in May.
+    Other money (4.30): budget 6000.00, 500.00 liquidated a month.
+    """
+    if entity != 1:
+        return 0, 0, 0, 0
+    if code == "4.10":
+        return 18000, 20000 if month >= 4 else 18000, 1600 if month == 6 else 1500, 100 if month == 4 else 0
+    if code == "4.20":
+        return 12000, 12000, 3000 if month == 3 else 0, 50 if month == 5 else 0
+    return 6000, 6000, 500, 0
+
+
+def health_expense_file():
+    """The health expense file as its manual-entry window saves it: per entity, month by month, the
+    three codes within each month."""
+    fields = [("ENTIDADE", "i4", None), ("CODIGO", "string", 6), ("NOME", "string", 100),
+              ("BIMESTRE", "string", 20), ("VALORLIQUIDADO", "r8", None), ("VALORANULADO", "r8", None),
+              ("VALORORCADOINICIAL", "r8", None), ("VALORORCADOATUAL", "r8", None)]
+    lines = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>', '<DATAPACKET Version="2.0">',
+             "  <METADATA>", "    <FIELDS>"]
+    for name, kind, width in fields:
+        size = f' WIDTH="{width}"' if width else ""
+        lines.append(f'      <FIELD attrname="{name}" fieldtype="{kind}"{size}/>')
+    lines += ["    </FIELDS>", "    <PARAMS/>", "  </METADATA>", "  <ROWDATA>"]
+    for entity, *_rest in ENTITIES:
+        for month in range(1, 13):
+            for code, name in HEALTH_CODES:
+                initial, updated, liquidated, annulled = health_expense_line(entity, month, code)
+                lines.append(f'    <ROW ENTIDADE="{entity}" CODIGO="{code}" NOME="{name}" BIMESTRE="{month:02d}"'
+                             f' VALORLIQUIDADO="{liquidated}" VALORANULADO="{annulled}"'
+                             f' VALORORCADOINICIAL="{initial}" VALORORCADOATUAL="{updated}"/>')
+    lines += ["  </ROWDATA>", "</DATAPACKET>"]
+    return "\n".join(lines) + "\n"
+
+
 # Revenue allocations: FICHA, CODRE, LEGIS, TIPO, EMPRESA, VINGRUPO, BALCO_TCE, GRUPO_TCE,
 # COD_TCE, TOTOR (budget), monthly entry on the 15th (None: entries listed in REVENUE_EXTRA).
 REVENUE = [
@@ -230,7 +292,7 @@ REVENUE_EXTRA = [
     (9, d(16, 3, YEAR), 10000, "Superávit financeiro utilizado - Decreto 2"),
     (23, d(24, 4, YEAR), -100, "Estorno de aporte lançado em duplicidade"),
     (10, d(2, 3, YEAR), 15000, "Superávit financeiro apurado no balanço do exercício anterior"),
-]
+] + EDUCATION_REVENUE_EXTRA
 
 # Expense allocations. Units (CODLO = PODER.ORGAO.UNIDADE):
 UNITS = {
@@ -967,6 +1029,7 @@ def main(argv):
     check = "--check" in argv[1:]
     outputs = {SAMPLE_DIR / "data.sql": build_2009(), SAMPLE_DIR / "data-previous.sql": build_2008()}
     outputs.update(build_data_files())
+    outputs[SAMPLE_DIR / "data" / HEALTH_FILE] = health_expense_file()
     stale = []
     for path, text in outputs.items():
         # Any script runner must split these files as isql does: one terminator per statement,

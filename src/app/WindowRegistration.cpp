@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
+#include "viewer/ui/TFrmDados.h"
 
 namespace lrf::app {
 
@@ -23,9 +24,13 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
     return {
         {xml, QString::fromLatin1(kCaptureModuleButton), QStringLiteral("Módulo Captura"), {}},
         {xml, QStringLiteral("Btndados"), QStringLiteral("Dados XML"),
-         placeholder("TFrmDados", QStringLiteral("Visualização do XML"))},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new viewer::ui::TFrmDados(host, *module);
+         }},
         {xml, QStringLiteral("btngerador"), QStringLiteral("Gerador XML"),
-         [module](widgets::WindowHost& host) -> QWidget* { return new generator::ui::TFrmGeraXML(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new generator::ui::TFrmGeraXML(host, *module);
+         }},
         {classification, QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita"),
          placeholder("TFrmReceita", QStringLiteral("Classificação das Fichas de Receita"))},
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),
@@ -45,7 +50,8 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
         {manual, QStringLiteral("BTNAPORTES"), QStringLiteral("Aportes RPPS Ant."),
          placeholder("TFrmAportes", QStringLiteral("Aportes do RPPS do Exercício Anterior"))},
         {manual, QString::fromLatin1(kPreviousDebtButton), QStringLiteral("Dívida Consol.Previd."),
-         placeholder("TFrmDivida", QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"))},
+         placeholder("TFrmDivida",
+                     QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"))},
         {manual, QStringLiteral("BTNSAUDE"), QStringLiteral("Despesa Saúde"),
          placeholder("TFrmDespesaSaude", QStringLiteral("Despesa Saúde"))},
     };

@@ -30,6 +30,17 @@ void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType
     periodicidade_ = nullptr;
 }
 
+model::TXMLTipoType& BlockContext::addTipo() {
+    tipo_ = &opcao_->add();
+    return *tipo_;
+}
+
+model::TXMLContaType& BlockContext::addConta() {
+    conta_ = &tipo_->add();
+    periodicidade_ = nullptr;
+    return *conta_;
+}
+
 QString BlockContext::entityFilter(const QString& prefix) const {
     return generator::entityFilter(prefix, parameters_.entityCode);
 }

@@ -51,6 +51,10 @@ public:
     model::TXMLOpcaoType& opcao() const { return *opcao_; }
     model::TXMLTipoType& tipo() const { return *tipo_; }
     model::TXMLContaType& conta() const { return *conta_; }
+    // For blocks that write elements the model does not list: appends a tipo to the current
+    // opcao, or a conta to the current tipo, and makes it the current one.
+    model::TXMLTipoType& addTipo();
+    model::TXMLContaType& addConta();
     // The model conta's value without surrounding blanks: the code the figure queries look for.
     QString contaCode() const { return modelConta_->value.trimmed(); }
     // The tipo and conta values without surrounding blanks, read as court group and court code.
@@ -91,6 +95,8 @@ public:
     // ---- user interface
     void cancelCheck();
     void keepAlive();
+    // Progress and status lines, for blocks that walk lists of their own.
+    RunObserver& observer() const { return observer_; }
 
     // Every statement sent, in order, when a recorder is set (tests, --stats).
     void setStatementRecorder(std::function<void(const QString&)> recorder);

@@ -1,7 +1,10 @@
 #include "generator/ActuarialFigures.h"
 #include "generator/DebtFigures.h"
+#include "generator/DeductionFigures.h"
+#include "generator/EducationHealthFigures.h"
 #include "generator/ExpenseFigures.h"
 #include "generator/FigureFamily.h"
+#include "generator/FunctionFigures.h"
 #include "generator/GuaranteeCreditTargetFigures.h"
 #include "generator/ObligationAndCashFigures.h"
 #include "generator/RevenueFigures.h"
@@ -14,7 +17,10 @@ std::vector<std::unique_ptr<FigureFamily>> figureFamilies() {
     std::vector<std::unique_ptr<FigureFamily>> families;
     families.push_back(std::make_unique<RevenueFigures>());
     families.push_back(std::make_unique<ExpenseFigures>());
+    families.push_back(std::make_unique<FunctionFigures>());
+    families.push_back(std::make_unique<DeductionFigures>());
     families.push_back(std::make_unique<ActuarialFigures>());
+    families.push_back(std::make_unique<EducationHealthFigures>());
     families.push_back(std::make_unique<DebtFigures>());
     families.push_back(std::make_unique<UnpaidCommitmentFigures>());
     families.push_back(std::make_unique<ObligationAndCashFigures>());

@@ -26,7 +26,8 @@ void BlockHarness::setPeriod(int bimester, int entity, const QString& year) {
 QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
     TXMLCadastroType& cadastro = root_->add();
     cadastro.setName(place.cadastro);
-    TXMLOpcaoType& opcao = cadastro.add();
+    opcao_ = &cadastro.add();
+    TXMLOpcaoType& opcao = *opcao_;
     opcao.setName(place.opcao);
     opcao.setId(place.opcaoId);
     tipo_ = &opcao.add();

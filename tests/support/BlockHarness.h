@@ -76,7 +76,9 @@ public:
     QString run(FigureFamily& family, const ContaPlace& place);
     // The statements the last run sent, in order.
     const QStringList& statements() const { return statements_; }
-    // The elements of the last run (some blocks rewrite tipo and conta values).
+    // The elements of the last run (some blocks rewrite tipo and conta values, or add tipos to
+    // the opcao).
+    TXMLOpcaoType& opcao() const { return *opcao_; }
     TXMLTipoType& tipo() const { return *tipo_; }
     TXMLContaType& conta() const { return *conta_; }
     // The periodicidade properties of the last run's periodicidades.
@@ -92,6 +94,7 @@ private:
     OutputDocument document_;
     TXMLSistemaType* root_ = nullptr;
     ModelConta modelConta_;
+    TXMLOpcaoType* opcao_ = nullptr;
     TXMLTipoType* tipo_ = nullptr;
     TXMLContaType* conta_ = nullptr;
     QStringList statements_;

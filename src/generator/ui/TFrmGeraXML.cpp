@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+<<<<<<< HEAD
 #include <QElapsedTimer>
 #include <QFileDialog>
+=======
+>>>>>>> main
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,10 +58,6 @@ QIcon writtenContaIcon() {
     painter.setPen(pen);
     painter.drawPolyline(QPolygonF{QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)});
     return QIcon(pixmap);
-}
-
-QString defaultFolderChooser(QWidget* parent, const QString& caption, const QString& start) {
-    return QFileDialog::getExistingDirectory(parent, caption, start);
 }
 
 }  // namespace
@@ -125,7 +124,7 @@ TFrmGeraXML::TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule
       host_(host),
       dataModule_(dataModule),
       observer_(std::make_unique<Observer>(*this)),
-      folderChooser_(defaultFolderChooser) {
+      folderChooser_(widgets::chooseFolderWithDialog) {
     setObjectName(QStringLiteral("TFrmGeraXML"));
     setWindowTitle(QStringLiteral("Gerador XML"));
     buildControls();
@@ -249,7 +248,7 @@ void TFrmGeraXML::fillEntities() {
 }
 
 void TFrmGeraXML::setFolderChooser(FolderChooser chooser) {
-    folderChooser_ = chooser ? std::move(chooser) : FolderChooser(defaultFolderChooser);
+    folderChooser_ = chooser ? std::move(chooser) : FolderChooser(widgets::chooseFolderWithDialog);
 }
 
 void TFrmGeraXML::setStatementRecorder(std::function<void(const QString&)> recorder) {
@@ -273,12 +272,7 @@ void TFrmGeraXML::chooseOutputFolder() {
         folderChooser_(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), outputFolder_);
     if (chosen.isEmpty())
         return;
-    QString folder = QDir::toNativeSeparators(chosen);
-    // The file name is appended to the field's text: it always ends with the separator (once,
-    // also for a drive or file-system root).
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    setOutputFolder(folder);
+    setOutputFolder(widgets::folderFieldText(chosen));
 }
 
 void TFrmGeraXML::btngerarClick() {
@@ -329,16 +323,14 @@ void TFrmGeraXML::btnfecharClick() {
         close();
         return;
     }
-    if (!host_.messages().askYesNo(kAttention,
-                                         QStringLiteral("Deseja realmente cancelar a Geração do XML?")))
+    if (!host_.messages().askYesNo(kAttention, QStringLiteral("Deseja realmente cancelar a Geração do XML?")))
         return;
     // Only a run in progress can take the request; after a run that ended by an error a raised flag
     // would linger for nothing.
     if (running_)
         host_.requestCancel();
     restoreControls();
-    host_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"),
-                                  MessageIcon::Warning);
+    host_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
 }
 
 void TFrmGeraXML::lockControls() {

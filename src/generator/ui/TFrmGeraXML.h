@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "widgets/FolderChoice.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,10 +27,7 @@ class WindowHost;
 
 namespace lrf::generator::ui {
 
-
-// Asks the user for a folder: (parent, dialog caption, folder to start in) -> the chosen folder
-// as the dialog returns it, or an empty text when the user gave up.
-using FolderChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
+using widgets::FolderChooser;
 
 // The generator window: entity, bimester and output folder, "Gerar XML", and the feedback of the
 // run (four progress bars, four status lines, the log of contas written). While a run is in
@@ -104,6 +103,5 @@ private:
     QList<QLabel*> statusLines_;
     QTreeWidget* lstArqs_ = nullptr;
 };
-
 
 }  // namespace lrf::generator::ui

@@ -1,33 +1,29 @@
 #pragma once
 
-#include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "viewer/ViewerSession.h"
+#include "viewer/ui/ReportPreview.h"
+#include "widgets/FolderChoice.h"
 
+class QLabel;
 class QLineEdit;
 class QMenu;
-class QPrintPreviewDialog;
-class QPrinter;
 class QPushButton;
 class QTableView;
 class QToolButton;
 
 namespace lrf::data {
 class DataModule;
-}
+}  // namespace lrf::data
+
 namespace lrf::widgets {
-class WindowHost;
 class DatasetTableModel;
+class WindowHost;
 }  // namespace lrf::widgets
 
-namespace lrf::viewer {
-
-// Asks the user for a folder: (parent, dialog caption) -> the chosen folder, or an empty text
-// when the user gave up.
-using FolderDialog = std::function<QString(QWidget*, const QString&)>;
+namespace lrf::viewer::ui {
 
 // "Visualização do XML": reopens a generated document from a folder, offers its tipos in a
 // cascading menu, shows the chosen tipo's contas with all their figures in a grid and prints
@@ -35,46 +31,50 @@ using FolderDialog = std::function<QString(QWidget*, const QString&)>;
 class TFrmDados : public QWidget {
     Q_OBJECT
 public:
+    // The report's header is read from the current exercise of dataModule when printing.
     TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
     ~TFrmDados() override;
 
-    // The folder dialog behind the folder button (tests put their own here).
-    void setFolderDialog(FolderDialog dialog);
+    // The folder dialog behind the folder button and the preview behind "Imprimir" (tests put
+    // their own here).
+    void setFolderChooser(widgets::FolderChooser chooser);
+    void setReportPreview(ReportPreview preview);
 
     // The folder button: the field receives the chosen folder and a separator.
     void chooseFolder();
-    // "Carregar XML".
+    // "Carregar XML": reads the folder's document and attaches its menu to "Menu".
     void btnCarregarClick();
-    // A tipo item of the menu.
+    // A tipo item of the menu: the grid shows the tipo's contas.
     void showTipo(int tipoIndex);
-    // "Imprimir": the report in a maximised preview, from which the user prints or saves a PDF.
+    // "Imprimir": the report of the tipo shown.
     void btnImprimirClick();
 
     const ViewerSession& session() const { return session_; }
-    // The open preview, if any (it closes itself).
-    QPrintPreviewDialog* preview() const;
 
 private:
+    class GridColours;
+
     void buildControls();
     void attachMenu();
-    void paintPreview(QPrinter* printer);
+    void showTable();
 
     widgets::WindowHost& host_;
     data::DataModule& dataModule_;
-    FolderDialog folderDialog_;
+    widgets::FolderChooser folderChooser_;
+    ReportPreview reportPreview_;
     ViewerSession session_;
-    QLineEdit* folderField_ = nullptr;
+
+    QLineEdit* EdtLocal_ = nullptr;
     QToolButton* folderButton_ = nullptr;
-    QPushButton* loadButton_ = nullptr;
-    QToolButton* menuButton_ = nullptr;
-    QPushButton* printButton_ = nullptr;
-    QPushButton* closeButton_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QPushButton* btnCarregar_ = nullptr;
+    QToolButton* btnMenu_ = nullptr;
+    QPushButton* btnImprimir_ = nullptr;
+    QPushButton* btnFechar_ = nullptr;
+    QLabel* tipoTitle_ = nullptr;
+    QTableView* DBGrid1_ = nullptr;
+    GridColours* gridColours_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<widgets::DatasetTableModel> model_;
-    // What the open preview prints, on which printer (the preview is modal: one at a time).
-    ReportContent printing_;
-    std::unique_ptr<QPrinter> printer_;
 };
 
-}  // namespace lrf::viewer
+}  // namespace lrf::viewer::ui
