@@ -4,11 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-<<<<<<< HEAD
 #include <QElapsedTimer>
-#include <QFileDialog>
-=======
->>>>>>> main
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
