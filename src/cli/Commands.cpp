@@ -16,6 +16,7 @@
 #include "classify/RevenueClassification.h"
 #include "common/RunObserver.h"
 #include "common/TerminationSignals.h"
+#include "cli/SqlTraceFile.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
@@ -31,8 +32,9 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "uso:\n"
-    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats]\n"
-    "  lrf sample PASTA [--year ANO]\n"
+    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
+    "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
+    "  lrf sample PASTA [--year ANO] [--scale S]\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
     "  lrf classify [--ini ARQUIVO] --auto receitas|despesas|restos-anteriores|restos-atual [--entity N]\n"
     "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
@@ -109,7 +111,7 @@ data::ExerciseStartupResult openExercise(data::DataModule& dataModule, MessageSi
 
 int generateCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
-                          QStringLiteral("--out")});
+                          QStringLiteral("--out"), QStringLiteral("--trace-sql")});
     const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
     const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
@@ -126,14 +128,23 @@ int generateCommand(const Arguments& arguments) {
     // Its warning has said why: a run without a four-digit exercise year is refused.
     if (!exercise.exerciseYearValid)
         return kRefused;
+    std::optional<SqlTraceFile> trace;
+    if (const auto traceFile = arguments.option(QStringLiteral("--trace-sql"))) {
+        trace.emplace(*traceFile);
+        dataModule.setStatementTrace(
+            [&trace](config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds) {
+                trace->record(database, sql, nanoseconds);
+            });
+    }
 
     if (!generator::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
     ConsoleProgress progress;
     QString written;
-    const generator::GenerationOutcome outcome =
-        generator::generate(dataModule, progress, messages, {entity, bimester, folder}, {}, &written);
+    const generator::GenerationOutcome outcome = generator::generate(
+        dataModule, progress, messages,
+        {entity, bimester, folder, arguments.flag(QStringLiteral("--one-by-one"))}, {}, &written);
 
     QTextStream out(stdout);
     if (outcome == generator::GenerationOutcome::Written)
@@ -161,13 +172,15 @@ int generateCommand(const Arguments& arguments) {
 }
 
 int sampleCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--year")});
+    arguments.expectOnly({QStringLiteral("--year"), QStringLiteral("--scale")});
     if (arguments.positional().size() != 1)
         throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
     options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
     if (arguments.option(QStringLiteral("--year")))
         options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
+    if (arguments.option(QStringLiteral("--scale")))
+        options.scale = arguments.integer(QStringLiteral("--scale"), 1, kMaximumScale);
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;
@@ -360,7 +373,8 @@ int runCommand(const QStringList& arguments) {
     const QStringList rest = arguments.mid(1);
     try {
         if (verb == QStringLiteral("generate"))
-            return generateCommand(Arguments(rest, {QStringLiteral("--stats")}));
+            return generateCommand(
+                Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one")}));
         if (verb == QStringLiteral("sample"))
             return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
+#include <limits>
 
 #include "common/Error.h"
 #include "common/WriteFailure.h"
@@ -56,8 +58,85 @@ QString forYear(const QString& script, int year) {
     return shifted + script.mid(done);
 }
 
+// The ledger tables of the seed data (movements, not budgets or charts) with the key columns that
+// name a ledger row: the copies shift these keys, and references between ledger rows (an
+// annulment to its commitment, a liquidation to its commitment, a decree's additions to the
+// decree) shift with them, so each copy is a world of its own with the same dates and amounts.
+struct LedgerTable {
+    const char* name;
+    QStringList keys;
+};
+const QList<LedgerTable>& ledgerTables() {
+    static const QList<LedgerTable> tables{
+        {"DESPES", {QStringLiteral("PKEMP"), QStringLiteral("PKEMPA"), QStringLiteral("PKEMPR")}},
+        {"DESSUB", {QStringLiteral("PKEMP")}},
+        {"DESLIQ", {QStringLiteral("PKLIQ"), QStringLiteral("PKEMP")}},
+        {"DESPAG", {QStringLiteral("PKPAG"), QStringLiteral("PKEMP")}},
+        {"FRESPA", {QStringLiteral("PKEMP")}},
+        {"RECEIT", {QStringLiteral("PKREC")}},
+        {"ORDCAI", {QStringLiteral("PKORD")}},
+        {"CONDIA", {QStringLiteral("PKCON")}},
+        {"CADDECRETO", {QStringLiteral("DECRETO")}},
+        {"DESALD", {QStringLiteral("DECRETO")}},
+    };
+    return tables;
+}
+
+QStringList storedColumns(db::Connection& connection, const QString& table) {
+    const db::Result result = connection.query(
+        QStringLiteral(
+            "SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+            "WHERE R.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_BLR IS NULL ORDER BY R.RDB$FIELD_POSITION"),
+        {table});
+    QStringList columns;
+    for (const db::Row& row : result.rows)
+        columns.append(row.at(0).toString());
+    return columns;
+}
+
+// Repeats the ledger rows scale times in all: copy k (1 .. scale - 1) has every key plus
+// k x offset, where offset is a power of ten above every key of the seed data.
+void scaleLedger(db::Connection& connection, int scale) {
+    if (scale == 1)
+        return;
+    qint64 largestKey = 0;
+    for (const LedgerTable& table : ledgerTables())
+        for (const QString& key : table.keys) {
+            const db::Result result = connection.query(
+                QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, QLatin1String(table.name)));
+            largestKey = std::max(largestKey, result.rows.at(0).at(0).toLongLong());
+        }
+    qint64 offset = 10;
+    while (offset <= largestKey)
+        offset *= 10;
+    if (offset * scale > std::numeric_limits<qint32>::max())
+        throw Error(QStringLiteral("Escala %1 grande demais para as chaves da base de exemplo.").arg(scale));
+
+    connection.startTransaction();
+    for (const LedgerTable& table : ledgerTables()) {
+        const QString name = QLatin1String(table.name);
+        const QStringList columns = storedColumns(connection, name);
+        QStringList values;
+        for (const QString& column : columns)
+            values.append(table.keys.contains(column) ? column + QStringLiteral(" + CAST(? AS INTEGER)")
+                                                      : column);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 < %5")
+                                   .arg(name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                        table.keys.first(), QString::number(offset));
+        for (int copy = 1; copy < scale; ++copy) {
+            QVariantList shifts;
+            for (const QString& column : columns)
+                if (table.keys.contains(column))
+                    shifts.append(qint64(copy) * offset);
+            connection.execute(insert, shifts);
+        }
+    }
+    connection.commit();
+}
+
 void createDatabase(const config::Settings& settings, config::ExerciseDatabase which,
-                    const QString& seedScript, int year) {
+                    const QString& seedScript, int year, int scale) {
     const config::DatabaseTarget target = config::databaseTarget(settings, which);
     if (QFileInfo::exists(target.database))
         throw Error(QStringLiteral("A base de dados já existe: %1").arg(target.database));
@@ -69,6 +148,7 @@ void createDatabase(const config::Settings& settings, config::ExerciseDatabase w
     connection.createDatabase(parameters);
     connection.executeScript(resourceText(QStringLiteral("schema.sql")));
     connection.executeScript(forYear(resourceText(seedScript), year));
+    scaleLedger(connection, scale);
     connection.close();
 }
 
@@ -131,6 +211,8 @@ void requireInside(const QString& base, const QString& path) {
 }  // namespace
 
 SampleInstallation createSampleInstallation(const SampleOptions& options) {
+    if (options.scale < 1 || options.scale > kMaximumScale)
+        throw Error(QStringLiteral("A escala deve ser um número de 1 a %1.").arg(kMaximumScale));
     const QString base = QDir::cleanPath(QDir(options.directory).absolutePath()) + QLatin1Char('/');
     CreatedPaths created;
     created.directory(base);
@@ -164,9 +246,10 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
     created.directory(base + QStringLiteral("TABDEF"));
     created.track(installation.currentDatabase);
     created.track(installation.previousDatabase);
-    createDatabase(settings, config::ExerciseDatabase::Current, QStringLiteral("data.sql"), options.year);
+    createDatabase(settings, config::ExerciseDatabase::Current, QStringLiteral("data.sql"), options.year,
+                   options.scale);
     createDatabase(settings, config::ExerciseDatabase::Previous, QStringLiteral("data-previous.sql"),
-                   options.year);
+                   options.year, options.scale);
     copyResourceTree(QStringLiteral("tabdef"), installation.tableDefinitions);
     copyResourceTree(QStringLiteral("data"), installation.dataDirectory);
     created.keep();

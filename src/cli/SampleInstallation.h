@@ -10,7 +10,12 @@ namespace lrf::cli {
 struct SampleOptions {
     QString directory;
     int year = 2009;
+    // How many times the ledger rows are present (1 to kMaximumScale): a benchmark database
+    // whose realised figures are scale times those of the sample, with the same budgets.
+    int scale = 1;
 };
+
+inline constexpr int kMaximumScale = 1000;
 
 // Paths of what was created, for the caller's report.
 struct SampleInstallation {

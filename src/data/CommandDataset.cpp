@@ -19,7 +19,11 @@ void CommandDataset::setCommandText(const QString& sql) { commandText_ = sql; }
 const QString& CommandDataset::commandText() const { return commandText_; }
 
 void CommandDataset::open() {
-    const db::Result result = connection_().query(commandText_);
+    openFetched(commandText_, connection_().query(commandText_));
+}
+
+void CommandDataset::openFetched(const QString& sql, const db::Result& result) {
+    setCommandText(sql);
     close();
     // Undeclared fields are those of each new statement, not of the previous one.
     if (!fieldsDeclared_)

@@ -30,6 +30,9 @@ public:
     void open();
     // Close, set the text, open: the way every one-off query of the program runs.
     void openQuery(const QString& sql);
+    // Close, set the text, and take rows already fetched for it (the same statement's result
+    // reused within one read-only run).
+    void openFetched(const QString& sql, const db::Result& result);
 
 private:
     ConnectionSource connection_;

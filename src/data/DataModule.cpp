@@ -90,7 +90,33 @@ std::unique_ptr<db::Connection> DataModule::attach(config::ExerciseDatabase whic
     parameters.password = settings_.databasePassword();
     parameters.role = kRoleName;
     connection->open(parameters);
+    installTrace(connection.get(), which);
+    connection->setStatementExecutor(executor_);
     return connection;
+}
+
+void DataModule::installTrace(db::Connection* connection, config::ExerciseDatabase which) {
+    if (!connection)
+        return;
+    if (!trace_) {
+        connection->setStatementTrace({});
+        return;
+    }
+    connection->setStatementTrace(
+        [trace = trace_, which](const QString& sql, qint64 nanoseconds) { trace(which, sql, nanoseconds); });
+}
+
+void DataModule::setStatementExecutor(db::StatementExecutor executor) {
+    executor_ = std::move(executor);
+    for (db::Connection* connection : {current_.get(), previous_.get()})
+        if (connection)
+            connection->setStatementExecutor(executor_);
+}
+
+void DataModule::setStatementTrace(StatementTrace trace) {
+    trace_ = std::move(trace);
+    installTrace(current_.get(), config::ExerciseDatabase::Current);
+    installTrace(previous_.get(), config::ExerciseDatabase::Previous);
 }
 
 void DataModule::openCurrent() {
@@ -126,6 +152,37 @@ db::Statistics DataModule::statistics() const {
         total.nanoseconds += connection->statistics().nanoseconds;
     }
     return total;
+}
+
+ReadOnlySnapshot::ReadOnlySnapshot(DataModule& dataModule) {
+    const auto begin = [this](db::Connection& connection) {
+        if (!connection.isOpen() || connection.inTransaction())
+            return;
+        connection.startTransaction(db::TransactionMode::ReadOnlySnapshot);
+        started_.append(&connection);
+    };
+    try {
+        if (dataModule.isCurrentOpen())
+            begin(dataModule.Conexao());
+        if (dataModule.isPreviousOpen())
+            begin(dataModule.Conexao_Ant());
+    } catch (...) {
+        for (db::Connection* connection : std::as_const(started_))
+            connection->rollback();
+        throw;
+    }
+}
+
+ReadOnlySnapshot::~ReadOnlySnapshot() {
+    // Nothing was written; a commit ends the snapshot without leaving a rolled-back transaction
+    // for the engine to keep track of.
+    for (db::Connection* connection : std::as_const(started_)) {
+        try {
+            connection->commit();
+        } catch (const Error&) {
+            // A connection lost during the run has no transaction left to end.
+        }
+    }
 }
 
 }  // namespace lrf::data

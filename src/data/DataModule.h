@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "config/DatabaseLocations.h"
@@ -53,8 +55,17 @@ public:
     // Statements sent and time spent in the database by both connections.
     db::Statistics statistics() const;
 
+    // Every statement either connection sends from now on (and after a reopen), with its
+    // database and its time; an empty trace stops it.
+    using StatementTrace =
+        std::function<void(config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds)>;
+    void setStatementTrace(StatementTrace trace);
+    // Where both connections' statements run from now on (and after a reopen).
+    void setStatementExecutor(db::StatementExecutor executor);
+
 private:
     std::unique_ptr<db::Connection> attach(config::ExerciseDatabase which);
+    void installTrace(db::Connection* connection, config::ExerciseDatabase which);
 
     config::Settings settings_;
     std::unique_ptr<db::Connection> current_;
@@ -64,6 +75,23 @@ private:
     CommandDataset cdsAnt_;
     CommandDataset cdsCliente_;
     CommandDataset cdsLogo_;
+    StatementTrace trace_;
+    db::StatementExecutor executor_;
+};
+
+// The moment a read-only job reads: from construction to destruction every statement of the
+// open exercise connections runs in one read-only snapshot transaction, so that every figure of
+// a document is taken at the same moment and nothing is committed to the database. A connection
+// already inside a transaction keeps it.
+class ReadOnlySnapshot {
+public:
+    explicit ReadOnlySnapshot(DataModule& dataModule);
+    ~ReadOnlySnapshot();
+    ReadOnlySnapshot(const ReadOnlySnapshot&) = delete;
+    ReadOnlySnapshot& operator=(const ReadOnlySnapshot&) = delete;
+
+private:
+    QList<db::Connection*> started_;
 };
 
 }  // namespace lrf::data

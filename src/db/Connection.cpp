@@ -55,6 +55,9 @@ namespace {
 // Read committed seeing the latest committed version, waiting for locks, read-write.
 const unsigned char kTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                                 isc_tpb_rec_version, isc_tpb_wait};
+// Snapshot (concurrency), read-only: every statement of the transaction sees the same moment.
+const unsigned char kReadOnlySnapshotParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency,
+                                                     isc_tpb_wait};
 constexpr int kPageSize = 8192;
 // Text parameters travel as Windows-1252, which the engine stores unchanged in columns
 // without a character set and transliterates into columns that declare one.
@@ -205,6 +208,31 @@ private:
     QElapsedTimer timer_;
 };
 
+// A statement of query() or execute(): counted, timed, and handed to the trace when one is set
+// (failed statements too: they were sent).
+class TracedStatement {
+public:
+    TracedStatement(Statistics& statistics, const StatementTrace& trace, const QString& sql)
+        : statistics_(statistics), trace_(trace), sql_(sql) {
+        ++statistics_.statements;
+        timer_.start();
+    }
+    ~TracedStatement() {
+        const qint64 elapsed = timer_.nsecsElapsed();
+        statistics_.nanoseconds += elapsed;
+        if (trace_)
+            trace_(sql_, elapsed);
+    }
+    TracedStatement(const TracedStatement&) = delete;
+    TracedStatement& operator=(const TracedStatement&) = delete;
+
+private:
+    Statistics& statistics_;
+    const StatementTrace& trace_;
+    const QString& sql_;
+    QElapsedTimer timer_;
+};
+
 bool isTransactionEnd(const QString& statement, const QString& verb) {
     static const QRegularExpression pattern(QStringLiteral("^(COMMIT|ROLLBACK)(\\s+WORK)?$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -256,6 +284,17 @@ struct Connection::Impl {
     Ref<ITransaction> transaction;  // the explicit one, when started
     unsigned dialect = 3;
     Statistics statistics;
+    StatementTrace trace;
+    StatementExecutor executor;
+
+    template <class Work>
+    auto executed(Work&& work) -> decltype(work()) {
+        if (!executor)
+            return work();
+        decltype(work()) result{};
+        executor([&] { result = work(); });
+        return result;
+    }
 
     ThrowStatusWrapper* st() { return status.get(); }
 
@@ -311,8 +350,11 @@ struct Connection::Impl {
         dialect = static_cast<unsigned>(settings.dialect);
     }
 
-    Ref<ITransaction> begin() {
+    Ref<ITransaction> begin(TransactionMode mode = TransactionMode::ReadWrite) {
         requireOpen();
+        if (mode == TransactionMode::ReadOnlySnapshot)
+            return Ref<ITransaction>(attachment->startTransaction(st(), sizeof kReadOnlySnapshotParameters,
+                                                                  kReadOnlySnapshotParameters));
         return Ref<ITransaction>(
             attachment->startTransaction(st(), sizeof kTransactionParameters, kTransactionParameters));
     }
@@ -689,12 +731,12 @@ bool Connection::isOpen() const {
     return static_cast<bool>(impl_->attachment);
 }
 
-void Connection::startTransaction() {
+void Connection::startTransaction(TransactionMode mode) {
     impl_->requireOpen();
     if (impl_->transaction)
         throw DbError(QStringLiteral("A transaction is already active"));
     const StatementTimer timer(impl_->statistics, false);
-    impl_->transaction = impl_->guarded([&] { return impl_->begin(); });
+    impl_->transaction = impl_->guarded([&] { return impl_->begin(mode); });
 }
 
 void Connection::commit() {
@@ -724,18 +766,22 @@ bool Connection::inTransaction() const {
 }
 
 Result Connection::query(const QString& sql, const QVariantList& parameters) {
-    const StatementTimer timer(impl_->statistics);
-    return impl_->guarded([&] {
-        return impl_->withTransaction(
-            [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, true).result; });
+    return impl_->executed([&] {
+        const TracedStatement traced(impl_->statistics, impl_->trace, sql);
+        return impl_->guarded([&] {
+            return impl_->withTransaction(
+                [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, true).result; });
+        });
     });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& parameters) {
-    const StatementTimer timer(impl_->statistics);
-    return impl_->guarded([&] {
-        return impl_->withTransaction(
-            [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, false).affected; });
+    return impl_->executed([&] {
+        const TracedStatement traced(impl_->statistics, impl_->trace, sql);
+        return impl_->guarded([&] {
+            return impl_->withTransaction(
+                [&](ITransaction* tx) { return impl_->run(tx, sql, parameters, false).affected; });
+        });
     });
 }
 
@@ -802,6 +848,14 @@ void Connection::executeScript(const QString& script) {
 
 const Statistics& Connection::statistics() const {
     return impl_->statistics;
+}
+
+void Connection::setStatementTrace(StatementTrace trace) {
+    impl_->trace = std::move(trace);
+}
+
+void Connection::setStatementExecutor(StatementExecutor executor) {
+    impl_->executor = std::move(executor);
 }
 
 }  // namespace lrf::db

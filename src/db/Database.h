@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "common/Error.h"
@@ -59,6 +60,18 @@ struct Statistics {
 
 class ClientLibrary;
 
+// How an explicit transaction sees the database. ReadWrite: read committed, waiting on locks,
+// for work that edits. ReadOnlySnapshot: one moment for every statement, and nothing to write
+// back at its end, for a job that only reads.
+enum class TransactionMode { ReadWrite, ReadOnlySnapshot };
+
+// Called after every statement sent by query() and execute(), with the time it took.
+using StatementTrace = std::function<void(const QString& sql, qint64 nanoseconds)>;
+
+// Runs a statement's work somewhere and returns when it is done (rethrowing what it threw); by
+// default the work runs on the calling thread.
+using StatementExecutor = std::function<void(const std::function<void()>& work)>;
+
 // Everything needed to attach. A local path opens through the embedded engine; "server:path"
 // goes through the network.
 struct ConnectionSettings {
@@ -90,7 +103,7 @@ public:
 
     // Starting while a transaction is active and committing without one throw DbError; a
     // rollback without one does nothing. Closing rolls back an open transaction.
-    void startTransaction();
+    void startTransaction(TransactionMode mode = TransactionMode::ReadWrite);
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -111,6 +124,9 @@ public:
 
     // Statements sent by query(), execute() and scripts, and the time spent in the database.
     const Statistics& statistics() const;
+    void setStatementTrace(StatementTrace trace);
+    // Where query() and execute() do their work (a window keeps its events going meanwhile).
+    void setStatementExecutor(StatementExecutor executor);
 
 private:
     struct Impl;

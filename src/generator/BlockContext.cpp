@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "generator/Primitives.h"
+#include "generator/ProcedureRowReuse.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::generator {
@@ -59,7 +60,17 @@ data::CommandDataset& BlockContext::run(data::CommandDataset& dataset, const QSt
     return dataset;
 }
 
-data::CommandDataset& BlockContext::query(const QString& sql) { return run(dataModule_.CdsGeral(), sql); }
+data::CommandDataset& BlockContext::query(const QString& sql) {
+    if (reuse_) {
+        if (const std::optional<db::Result> answer = reuse_->answer(sql)) {
+            if (recorder_)
+                recorder_(sql);
+            dataModule_.CdsGeral().openFetched(sql, *answer);
+            return dataModule_.CdsGeral();
+        }
+    }
+    return run(dataModule_.CdsGeral(), sql);
+}
 
 data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) { return run(dataModule_.CdsAux(), sql); }
 

@@ -25,6 +25,7 @@ class CommandDataset;
 
 namespace lrf::generator {
 
+class ProcedureRowReuse;
 
 // Where a figure block stands during a run and the primitives it builds its figures with:
 // the run parameters, the current model records and document elements, queries on the
@@ -99,6 +100,9 @@ public:
 
     // Every statement sent, in order, when a recorder is set (tests, --stats).
     void setStatementRecorder(std::function<void(const QString&)> recorder);
+    // Statements of the general query dataset that the reuse can answer are answered from rows
+    // fetched earlier in the run; without it every statement goes to the engine as written.
+    void setProcedureRowReuse(ProcedureRowReuse* reuse) { reuse_ = reuse; }
 
 private:
     data::CommandDataset& run(data::CommandDataset& dataset, const QString& sql);
@@ -115,6 +119,7 @@ private:
     const model::ModelConta* modelConta_ = nullptr;
     model::TXMLPeriodicidadeType* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
+    ProcedureRowReuse* reuse_ = nullptr;
 };
 
 }  // namespace lrf::generator

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
+#include "generator/ProcedureRowReuse.h"
 #include "model/AccountModel.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
@@ -154,6 +155,10 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
 
     BlockContext context(parameters, dataModule_, observer_, config::dataDirectory(settings));
     context.setStatementRecorder(recorder_);
+    // Reused rows stand for the whole run only inside its one snapshot transaction.
+    ProcedureRowReuse reuse([this](const QString& sql) { return dataModule_.Conexao().query(sql); });
+    if (reuseProcedureRows_ && dataModule_.Conexao().inTransaction())
+        context.setProcedureRowReuse(&reuse);
 
     ModelWalk walk{observer_, context, families_};
     walk.cadastros(root, model.cadastros);

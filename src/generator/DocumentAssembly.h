@@ -46,6 +46,10 @@ public:
     // Every statement the figure blocks send, in order.
     void setStatementRecorder(std::function<void(const QString&)> recorder);
 
+    // Whether the revenue and expense procedures' rows are fetched once per period and reused
+    // (the default); off, every figure statement goes to the engine as written.
+    void setProcedureRowReuse(bool on) { reuseProcedureRows_ = on; }
+
     // Returns whether the file was written. A cancel ends the run silently; any error shows
     // "ERRO: " and its text; neither writes anything.
     bool run(const RunParameters& parameters);
@@ -61,6 +65,7 @@ private:
     MessageSink& messages_;
     std::vector<std::unique_ptr<FigureFamily>> families_;
     std::function<void(const QString&)> recorder_;
+    bool reuseProcedureRows_ = true;
     QString writtenFile_;
 };
 

@@ -140,8 +140,11 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     const data::FilterReset auxiliaryFilter(dataModule.CdsAux());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
+    // Every figure of the document is read at one moment, and the job writes nothing.
+    std::optional<data::ReadOnlySnapshot> snapshot;
     std::optional<RunParameters> parameters;
     try {
+        snapshot.emplace(dataModule);
         parameters = prepareRun(dataModule, messages, choice);
     } catch (const Cancelled&) {
         return GenerationOutcome::NotWritten;  // stopped while reading the account model
@@ -157,6 +160,7 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     observer.lockControls();
     DocumentAssembly assembly(dataModule, observer, messages);
     assembly.setStatementRecorder(std::move(statementRecorder));
+    assembly.setProcedureRowReuse(!choice.statementsOneByOne);
     const bool written = assembly.run(*parameters);
     if (written) {
         if (writtenFile)

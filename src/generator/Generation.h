@@ -24,6 +24,9 @@ struct GenerationChoice {
     int entityCode = 0;  // 0: every entity
     int bimester = 1;    // 1 to 6
     QString outputFolder;
+    // For comparisons and benchmarks: every figure statement sent to the engine as written,
+    // without reusing the procedures' rows within the run.
+    bool statementsOneByOne = false;
 };
 
 // The entity list of the generator: "SELECT * FROM TABEMPRESA" in the order returned, each

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -27,6 +29,7 @@
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "generator/Generation.h"
+#include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
 
 namespace lrf::generator::ui {
@@ -60,13 +63,21 @@ class TFrmGeraXML::Observer : public GenerationObserver {
 public:
     explicit Observer(TFrmGeraXML& window) : window_(window), rowIcon_(writtenContaIcon()) {}
 
+    // A progress bar repaints the whole window at once when its percentage changes: the values
+    // are kept here and shown when the window next takes its events.
     void setProgress(int level, int value, int maximum) override {
         if (level < 0 || level >= window_.progressBars_.size())
             return;
-        QProgressBar* bar = window_.progressBars_[level];
-        // A maximum of 0 would turn the bar into a busy indicator; an empty level is simply empty.
-        bar->setRange(0, std::max(maximum, 1));
-        bar->setValue(std::min(value, bar->maximum()));
+        pendingProgress_[level] = {value, maximum};
+    }
+    void showProgress() {
+        for (auto place = pendingProgress_.cbegin(); place != pendingProgress_.cend(); ++place) {
+            QProgressBar* bar = window_.progressBars_[place.key()];
+            // A maximum of 0 would turn the bar into a busy indicator; an empty level is simply empty.
+            bar->setRange(0, std::max(place->second, 1));
+            bar->setValue(std::min(place->first, bar->maximum()));
+        }
+        pendingProgress_.clear();
     }
     void setStatus(int level, const QString& text) override {
         if (level >= 0 && level < window_.statusLines_.size())
@@ -77,16 +88,31 @@ public:
         item->setIcon(0, rowIcon_);
         window_.lstArqs_->scrollToItem(item);
     }
-    void keepAlive() override { QCoreApplication::processEvents(); }
+    // The window takes its events twenty times a second: repainting it after every step of the
+    // walk would cost the run many times its queries, and the eye sees no difference. (Inside a
+    // long statement the statement thread keeps the window's events going.)
+    void keepAlive() override {
+        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kFrameMilliseconds)
+            return;
+        showProgress();
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
     bool takeCancelRequest() override { return window_.host_.takeCancelRequest(); }
     void lockControls() override { window_.lockControls(); }
-    void restoreControls() override { window_.restoreControls(); }
+    void restoreControls() override {
+        showProgress();
+        window_.restoreControls();
+    }
     // The folder button stays usable during a run: the file goes where the field points now.
     QString outputFolder(const QString&) override { return window_.outputFolder_; }
 
 private:
+    static constexpr qint64 kFrameMilliseconds = 50;
     TFrmGeraXML& window_;
     QIcon rowIcon_;
+    QElapsedTimer sinceEvents_;
+    QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
 };
 
 TFrmGeraXML::TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
@@ -255,7 +281,17 @@ void TFrmGeraXML::btngerarClick() {
     try {
         const GenerationChoice choice{entityCodeOfEntry(cbent_->currentText()), CbMes_->currentIndex() + 1,
                                       outputFolder_};
-        generate(dataModule_, *observer_, host_.messages(), choice, statementRecorder_);
+        // The run reads through an attachment of its own whose statements run on another thread:
+        // the window keeps repainting and taking clicks inside every statement, however long.
+        widgets::StatementThread statements;
+        data::DataModule runData(dataModule_.settings());
+        runData.setStatementExecutor(
+            [&statements](const std::function<void()>& work) { statements.run(work); });
+        runData.openCurrent();
+        if (dataModule_.isPreviousOpen())
+            runData.openPrevious();
+        generate(runData, *observer_, host_.messages(), choice, statementRecorder_);
+        observer_->showProgress();
     } catch (const Error& error) {
         // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
         host_.reportError(error.message());
