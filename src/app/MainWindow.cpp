@@ -20,10 +20,10 @@
 #include <utility>
 
 #include "BuildInfo.h"
-#include "widgets/Artwork.h"
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
 #include "common/Error.h"
+#include "widgets/Artwork.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {
@@ -123,7 +123,10 @@ QString mainWindowCaption(const QString& programDirectory, const QString& versio
 
 TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable navigation,
                                        MainWindowOptions options, QWidget* parent)
-    : QMainWindow(parent), messages_(messages), navigation_(std::move(navigation)), options_(std::move(options)) {
+    : QMainWindow(parent),
+      messages_(messages),
+      navigation_(std::move(navigation)),
+      options_(std::move(options)) {
     if (!options_.openUrl)
         options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setObjectName(QStringLiteral("TFrmPrincipalXMLRV"));

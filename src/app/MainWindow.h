@@ -6,10 +6,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
-#include <functional>
-#include <memory>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <memory>
 
 #include "app/Navigation.h"
 #include "common/Messages.h"

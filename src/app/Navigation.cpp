@@ -1,6 +1,5 @@
 #include "app/Navigation.h"
 
-
 namespace lrf::app {
 
 const QStringList& navigationGroups() {

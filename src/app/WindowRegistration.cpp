@@ -38,13 +38,21 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
              return new generator::ui::TFrmGeraXML(host, *module);
          }},
         {classification, QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita"),
-         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmReceita(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new classify::ui::TFrmReceita(host, *module);
+         }},
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),
-         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmDespesa(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new classify::ui::TFrmDespesa(host, *module);
+         }},
         {classification, QStringLiteral("btnrestos"), QStringLiteral("Restos Exerc. Ant."),
-         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmEmpenho(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new classify::ui::TFrmEmpenho(host, *module);
+         }},
         {classification, QStringLiteral("btnrestosatual"), QStringLiteral("Restos Exerc. Atual"),
-         [module](widgets::WindowHost& host) -> QWidget* { return new classify::ui::TFrmRestosex(host, *module); }},
+         [module](widgets::WindowHost& host) -> QWidget* {
+             return new classify::ui::TFrmRestosex(host, *module);
+         }},
         {manual, QStringLiteral("BtnGarantia"), QStringLiteral("Garantias"),
          window<manual::ui::TFrmGarantia>(dataModule)},
         {manual, QStringLiteral("btnderivadas"), QStringLiteral("Derivadas da PPP"),

@@ -7,16 +7,16 @@
 #include <memory>
 #include <optional>
 
-#include "cli/ConsoleMessages.h"
-#include "cli/ConsoleProgress.h"
-#include "cli/SampleInstallation.h"
 #include "classify/AutomaticClassification.h"
 #include "classify/CommitmentClassification.h"
 #include "classify/ExpenseClassification.h"
 #include "classify/RevenueClassification.h"
+#include "cli/ConsoleMessages.h"
+#include "cli/ConsoleProgress.h"
+#include "cli/SampleInstallation.h"
+#include "cli/SqlTraceFile.h"
 #include "common/RunObserver.h"
 #include "common/TerminationSignals.h"
-#include "cli/SqlTraceFile.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
@@ -234,7 +234,8 @@ std::unique_ptr<classify::Classification> classificationNamed(const QString& nam
         return std::make_unique<classify::CarriedCommitmentClassification>();
     if (name == QStringLiteral("restos-atual"))
         return std::make_unique<classify::CurrentCommitmentClassification>();
-    throw UsageError(QStringLiteral("--auto deve ser receitas, despesas, restos-anteriores ou restos-atual."));
+    throw UsageError(
+        QStringLiteral("--auto deve ser receitas, despesas, restos-anteriores ou restos-atual."));
 }
 
 // The automatic classification of the classification windows, headless: every allocation (or

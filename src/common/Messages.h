@@ -43,14 +43,17 @@ class RecordingMessageSink : public MessageSink {
 public:
     Answer show(const Message& message) override {
         shown.append(message);
-        if (message.buttons == MessageButtons::Ok) return Answer::Ok;
-        if (!scriptedAnswers.isEmpty()) return scriptedAnswers.takeFirst();
+        if (message.buttons == MessageButtons::Ok)
+            return Answer::Ok;
+        if (!scriptedAnswers.isEmpty())
+            return scriptedAnswers.takeFirst();
         return message.defaultAnswer;
     }
 
     QStringList texts() const {
         QStringList result;
-        for (const Message& m : shown) result.append(m.text);
+        for (const Message& m : shown)
+            result.append(m.text);
         return result;
     }
 

@@ -32,7 +32,8 @@ public:
 
     // Cancel check: if the user asked to stop, the flag is cleared and the operation ends.
     void cancelCheck() {
-        if (takeCancelRequest()) throw Cancelled();
+        if (takeCancelRequest())
+            throw Cancelled();
     }
 };
 

@@ -13,10 +13,12 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int byteFor(char16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return unit;
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return unit;
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         const char16_t mapped = kHighControls[i] ? kHighControls[i] : char16_t(0x80 + i);
-        if (mapped == unit) return int(0x80 + i);
+        if (mapped == unit)
+            return int(0x80 + i);
     }
     return -1;
 }
@@ -50,7 +52,8 @@ QByteArray encodeWindows1252(const QString& text) {
 
 bool fitsWindows1252(const QString& text) {
     for (const QChar c : text)
-        if (byteFor(c.unicode()) < 0) return false;
+        if (byteFor(c.unicode()) < 0)
+            return false;
     return true;
 }
 

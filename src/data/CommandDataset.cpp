@@ -4,7 +4,8 @@
 
 namespace lrf::data {
 
-CommandDataset::CommandDataset(QString name, ConnectionSource connection) : connection_(std::move(connection)) {
+CommandDataset::CommandDataset(QString name, ConnectionSource connection)
+    : connection_(std::move(connection)) {
     setName(name);
 }
 
@@ -14,9 +15,13 @@ void CommandDataset::declareFields(QList<FieldDef> fields) {
     setFields(std::move(fields));
 }
 
-void CommandDataset::setCommandText(const QString& sql) { commandText_ = sql; }
+void CommandDataset::setCommandText(const QString& sql) {
+    commandText_ = sql;
+}
 
-const QString& CommandDataset::commandText() const { return commandText_; }
+const QString& CommandDataset::commandText() const {
+    return commandText_;
+}
 
 void CommandDataset::open() {
     openFetched(commandText_, connection_().query(commandText_));

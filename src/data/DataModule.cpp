@@ -16,20 +16,19 @@ const QString kRoleName = QStringLiteral("RoleName");
 
 // The columns of CADCLI that the client record declares; the host table must have them all.
 QList<FieldDef> clientRecordFields() {
-    QList<FieldDef> fields = {FieldDef::text(QStringLiteral("CGC"), 18, true),
-                              FieldDef::text(QStringLiteral("CLNT1"), 35),
-                              FieldDef::text(QStringLiteral("CLNT2"), 70),
-                              FieldDef::text(QStringLiteral("CLNT3"), 30),
-                              FieldDef::text(QStringLiteral("CID"), 30),
-                              FieldDef::text(QStringLiteral("ENDERE"), 30),
-                              FieldDef::text(QStringLiteral("MEXER"), 4)};
+    QList<FieldDef> fields = {
+        FieldDef::text(QStringLiteral("CGC"), 18, true), FieldDef::text(QStringLiteral("CLNT1"), 35),
+        FieldDef::text(QStringLiteral("CLNT2"), 70),     FieldDef::text(QStringLiteral("CLNT3"), 30),
+        FieldDef::text(QStringLiteral("CID"), 30),       FieldDef::text(QStringLiteral("ENDERE"), 30),
+        FieldDef::text(QStringLiteral("MEXER"), 4)};
     const auto add = [&fields](FieldType type, int width, std::initializer_list<const char*> names) {
         for (const char* name : names)
             fields.append({QString::fromLatin1(name), type, width, false, false, true, {}});
     };
     add(FieldType::Text, 1, {"CADAUT", "EMPREQ"});
-    add(FieldType::Text, 30, {"PRE", "PREN", "DFI", "DFIN", "TES", "TESN", "CON", "CONN", "ODE", "ODEN", "ALM",
-                              "ALMN", "SEC", "SECN", "PES", "PESN", "LAN", "LANN"});
+    add(FieldType::Text, 30,
+        {"PRE", "PREN", "DFI", "DFIN", "TES", "TESN", "CON", "CONN", "ODE", "ODEN", "ALM", "ALMN", "SEC",
+         "SECN", "PES", "PESN", "LAN", "LANN"});
     add(FieldType::Text, 1, {"TIMB"});
     add(FieldType::SmallInt, 0, {"VIEM"});
     add(FieldType::Text, 2, {"TIPIMP"});
@@ -129,12 +128,17 @@ void DataModule::openPrevious() {
     previous_ = attach(config::ExerciseDatabase::Previous);
 }
 
-bool DataModule::isCurrentOpen() const { return current_ && current_->isOpen(); }
+bool DataModule::isCurrentOpen() const {
+    return current_ && current_->isOpen();
+}
 
-bool DataModule::isPreviousOpen() const { return previous_ && previous_->isOpen(); }
+bool DataModule::isPreviousOpen() const {
+    return previous_ && previous_->isOpen();
+}
 
 db::Connection& DataModule::Conexao() {
-    if (!current_) throw Error(QStringLiteral("Conexão com a base de dados do exercício não está aberta."));
+    if (!current_)
+        throw Error(QStringLiteral("Conexão com a base de dados do exercício não está aberta."));
     return *current_;
 }
 
@@ -147,7 +151,8 @@ db::Connection& DataModule::Conexao_Ant() {
 db::Statistics DataModule::statistics() const {
     db::Statistics total;
     for (const auto* connection : {current_.get(), previous_.get()}) {
-        if (!connection) continue;
+        if (!connection)
+            continue;
         total.statements += connection->statistics().statements;
         total.nanoseconds += connection->statistics().nanoseconds;
     }

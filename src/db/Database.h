@@ -25,7 +25,19 @@ public:
     using DbError::DbError;
 };
 
-enum class ColumnType { Integer, BigInt, Double, Numeric, Text, Date, Time, Timestamp, Blob, TextBlob, Boolean };
+enum class ColumnType {
+    Integer,
+    BigInt,
+    Double,
+    Numeric,
+    Text,
+    Date,
+    Time,
+    Timestamp,
+    Blob,
+    TextBlob,
+    Boolean
+};
 
 // A result column. Text widths are in characters; numerics keep their scale but are read as
 // double, as the figure blocks and the data files expect.

@@ -13,15 +13,16 @@
 
 namespace lrf::generator {
 
-BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
-                           QString dataDirectory)
+BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& dataModule,
+                           RunObserver& observer, QString dataDirectory)
     : parameters_(parameters),
       dataModule_(dataModule),
       observer_(observer),
       dataDirectory_(std::move(dataDirectory)) {}
 
-void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
-                         model::TXMLContaType& conta, const model::ModelConta& modelConta) {
+void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao,
+                         model::TXMLTipoType& tipo, model::TXMLContaType& conta,
+                         const model::ModelConta& modelConta) {
     cadastro_ = &cadastro;
     opcao_ = &opcao;
     tipo_ = &tipo;
@@ -55,7 +56,8 @@ QString BlockContext::rebuildMonthEndDate(const QString& month) {
 }
 
 data::CommandDataset& BlockContext::run(data::CommandDataset& dataset, const QString& sql) {
-    if (recorder_) recorder_(sql);
+    if (recorder_)
+        recorder_(sql);
     dataset.openQuery(sql);
     return dataset;
 }
@@ -72,11 +74,17 @@ data::CommandDataset& BlockContext::query(const QString& sql) {
     return run(dataModule_.CdsGeral(), sql);
 }
 
-data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) { return run(dataModule_.CdsAux(), sql); }
+data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) {
+    return run(dataModule_.CdsAux(), sql);
+}
 
-data::CommandDataset& BlockContext::queryPrevious(const QString& sql) { return run(dataModule_.CdsAnt(), sql); }
+data::CommandDataset& BlockContext::queryPrevious(const QString& sql) {
+    return run(dataModule_.CdsAnt(), sql);
+}
 
-bool BlockContext::previousExerciseOpen() const { return dataModule_.isPreviousOpen(); }
+bool BlockContext::previousExerciseOpen() const {
+    return dataModule_.isPreviousOpen();
+}
 
 double BlockContext::figure(const QString& sql, const QString& column) {
     data::CommandDataset& result = query(sql);
@@ -90,22 +98,28 @@ std::optional<data::Dataset> BlockContext::dataFileRecords(const manual::ManualF
 }
 
 model::TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
-    const int properties = modelConta_->periodicidade ? config::integerFromText(*modelConta_->periodicidade) : 0;
+    const int properties =
+        modelConta_->periodicidade ? config::integerFromText(*modelConta_->periodicidade) : 0;
     periodicidade_ = &conta_->add();
     periodicidade_->setProperties(properties);
     return *periodicidade_;
 }
 
 void BlockContext::appendDados(const QString& name, double figure) {
-    if (!periodicidade_) throw Error(QStringLiteral("Nenhuma periodicidade aberta para \"%1\".").arg(name));
+    if (!periodicidade_)
+        throw Error(QStringLiteral("Nenhuma periodicidade aberta para \"%1\".").arg(name));
     model::TXMLDadosType& dados = periodicidade_->add();
     dados.setProperties(name);
     dados.setValue(formatFigure(figure));
 }
 
-void BlockContext::cancelCheck() { observer_.cancelCheck(); }
+void BlockContext::cancelCheck() {
+    observer_.cancelCheck();
+}
 
-void BlockContext::keepAlive() { observer_.keepAlive(); }
+void BlockContext::keepAlive() {
+    observer_.keepAlive();
+}
 
 void BlockContext::setStatementRecorder(std::function<void(const QString&)> recorder) {
     recorder_ = std::move(recorder);

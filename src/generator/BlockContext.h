@@ -45,8 +45,8 @@ public:
     QStringList months() const { return {parameters_.firstMonth, parameters_.secondMonth}; }
 
     // ---- where the walk stands (set by the frame)
-    void enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo, model::TXMLContaType& conta,
-               const model::ModelConta& modelConta);
+    void enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
+               model::TXMLContaType& conta, const model::ModelConta& modelConta);
     model::TXMLCadastroType& cadastro() const { return *cadastro_; }
     model::TXMLOpcaoType& opcao() const { return *opcao_; }
     model::TXMLTipoType& tipo() const { return *tipo_; }
@@ -71,9 +71,9 @@ public:
     const QString& monthEndDate() const { return monthEndDate_; }
 
     // ---- queries (close, set the text, open; every statement is recorded for the trace)
-    data::CommandDataset& query(const QString& sql);          // general query dataset
-    data::CommandDataset& queryAuxiliary(const QString& sql); // auxiliary query dataset
-    data::CommandDataset& queryPrevious(const QString& sql);  // previous exercise
+    data::CommandDataset& query(const QString& sql);           // general query dataset
+    data::CommandDataset& queryAuxiliary(const QString& sql);  // auxiliary query dataset
+    data::CommandDataset& queryPrevious(const QString& sql);   // previous exercise
     bool previousExerciseOpen() const;
     // Runs sql on the general query dataset and reads column of its first row as a number
     // (a null, or no row, reads as 0).
@@ -82,7 +82,8 @@ public:
     // ---- manual-entry data files in the exercise data directory: the run entity's records that
     // meet condition (every entity's for entity 0); none when the file does not exist. A file
     // that cannot be read ends the run.
-    std::optional<data::Dataset> dataFileRecords(const manual::ManualFile& file, const QString& condition = {}) const;
+    std::optional<data::Dataset> dataFileRecords(const manual::ManualFile& file,
+                                                 const QString& condition = {}) const;
     const QString& dataDirectory() const { return dataDirectory_; }
 
     // ---- output

@@ -19,7 +19,8 @@ enum Level { CadastroLevel = 0, OpcaoLevel = 1, TipoLevel = 2, ContaLevel = 3 };
 
 FigureFamily* familyFor(const std::vector<std::unique_ptr<FigureFamily>>& families, const QString& cadastro) {
     for (const auto& family : families)
-        if (family->cadastroTitles().contains(cadastro)) return family.get();
+        if (family->cadastroTitles().contains(cadastro))
+            return family.get();
     return nullptr;
 }
 
@@ -66,8 +67,8 @@ struct ModelWalk {
         }
     }
 
-    void tipos(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, const model::ModelCadastro& modelCadastro,
-               const model::ModelOpcao& parent) {
+    void tipos(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao,
+               const model::ModelCadastro& modelCadastro, const model::ModelOpcao& parent) {
         int done = 0;
         for (const model::ModelTipo& item : parent.tipos) {
             observer.cancelCheck();
@@ -92,7 +93,8 @@ struct ModelWalk {
         }
     }
 
-    void conta(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo, const model::ModelConta& item) {
+    void conta(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
+               const model::ModelConta& item) {
         observer.cancelCheck();
         model::TXMLContaType& element = tipo.add();
         element.setName(item.name);
@@ -100,7 +102,8 @@ struct ModelWalk {
         element.setId(item.id);
         observer.setStatus(ContaLevel, item.name);
         observer.keepAlive();
-        if (!family) return;
+        if (!family)
+            return;
         context.enter(cadastro, opcao, tipo, element, item);
         family->computeConta(context);
     }
@@ -130,18 +133,18 @@ bool DocumentAssembly::run(const RunParameters& parameters) {
     } catch (const Cancelled&) {
         return false;
     } catch (const Error& error) {
-        messages_.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(), MessageIcon::Error);
-    } catch (const std::exception& error) {
-        messages_.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + QString::fromLocal8Bit(error.what()),
+        messages_.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(),
                          MessageIcon::Error);
+    } catch (const std::exception& error) {
+        messages_.inform(QStringLiteral("Atenção"),
+                         QStringLiteral("ERRO: ") + QString::fromLocal8Bit(error.what()), MessageIcon::Error);
     }
     return false;
 }
 
 void DocumentAssembly::assemble(const RunParameters& parameters) {
     const config::Settings& settings = dataModule_.settings();
-    const model::AccountModel model =
-        model::readAccountModel(config::accountModelFile(settings));
+    const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
 
     model::OutputDocument document;
     model::TXMLSistemaType& root = document.bindRoot<model::TXMLSistemaType>();

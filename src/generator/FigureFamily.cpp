@@ -6,7 +6,8 @@ namespace lrf::generator {
 
 std::vector<OpcaoBlock> joinBlocks(std::initializer_list<std::vector<OpcaoBlock>> lists) {
     std::vector<OpcaoBlock> all;
-    for (const std::vector<OpcaoBlock>& list : lists) all.insert(all.end(), list.begin(), list.end());
+    for (const std::vector<OpcaoBlock>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
     return all;
 }
 

@@ -95,15 +95,17 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     }
 
     if (!QFileInfo::exists(config::dataFile(settings, kActuarialProjectionFile)))
-        messages.inform(kAttention,
-                        QStringLiteral("Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > "
-                                       "Anexos 633(RREO) > Anexo XIII e digite as informações necessárias!!!"),
-                        MessageIcon::Warning);
+        messages.inform(
+            kAttention,
+            QStringLiteral("Digitação da Projeção Atuarial não Encontrada!!!\rEntre no Módulo STN > "
+                           "Anexos 633(RREO) > Anexo XIII e digite as informações necessárias!!!"),
+            MessageIcon::Warning);
     if (!QFileInfo::exists(config::dataFile(settings, kBudgetGuidelinesComparisonFile)))
-        messages.inform(kAttention,
-                        QStringLiteral("Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > "
-                                       "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
-                        MessageIcon::Warning);
+        messages.inform(
+            kAttention,
+            QStringLiteral("Digitação da Meta Fiscal da LDO não Encontrada!!!\rEntre no Módulo PPA/LDO > "
+                           "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
+            MessageIcon::Warning);
 
     const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
     if (model.version != model::kLayoutVersion) {

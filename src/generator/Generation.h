@@ -18,7 +18,6 @@ class DataModule;
 
 namespace lrf::generator {
 
-
 // What the user picked for a run.
 struct GenerationChoice {
     int entityCode = 0;  // 0: every entity
@@ -50,8 +49,8 @@ enum class GenerationOutcome { Refused, Written, NotWritten };
 
 // The whole "Gerar XML" procedure: clears the cancel flag, checks, locks the controls, runs the
 // document assembly, reports success.
-GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer,
-                           MessageSink& messages, const GenerationChoice& choice,
+GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
+                           const GenerationChoice& choice,
                            std::function<void(const QString&)> statementRecorder = {},
                            QString* writtenFile = nullptr);
 

@@ -12,5 +12,4 @@ namespace lrf::generator {
 // pension-scheme contributions of the exercise with their budget.
 std::vector<OpcaoBlock> revenueAnnexBlocks();
 
-
 }  // namespace lrf::generator

@@ -7,8 +7,8 @@
 #include "common/Error.h"
 #include "data/CommandDataset.h"
 #include "generator/BlockContext.h"
-#include "manual/ManualFiles.h"
 #include "generator/Primitives.h"
+#include "manual/ManualFiles.h"
 
 namespace lrf::generator {
 namespace {

@@ -13,6 +13,4 @@ namespace lrf::generator {
 // the PPP window).
 std::vector<OpcaoBlock> scheduleBlocks();
 
-
-
 }  // namespace lrf::generator

@@ -31,11 +31,19 @@ const QString kEveryEntity = QStringLiteral("SELECT * FROM TABEMPRESA");
 const QString kEveryEntityByCode = QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
 
 ManualFile netRevenue() {
-    ManualFile f{ManualFileKind::NetRevenue, QStringLiteral("TFrmRCL"),
-                 QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"), QStringLiteral("CdsRCL"),
-                 QStringLiteral("KARVO_RCL2009.XML"), {integer("ENTIDADE"), integer("BIMESTRE"), amount("VALOR")},
-                 QStringLiteral("ENTIDADE"), QStringLiteral("BIMESTRE"), {},
-                 QStringLiteral("SELECT * FROM TABEMPRESA WHERE TIPO = 1;"), {}, {}, {}};
+    ManualFile f{ManualFileKind::NetRevenue,
+                 QStringLiteral("TFrmRCL"),
+                 QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"),
+                 QStringLiteral("CdsRCL"),
+                 QStringLiteral("KARVO_RCL2009.XML"),
+                 {integer("ENTIDADE"), integer("BIMESTRE"), amount("VALOR")},
+                 QStringLiteral("ENTIDADE"),
+                 QStringLiteral("BIMESTRE"),
+                 {},
+                 QStringLiteral("SELECT * FROM TABEMPRESA WHERE TIPO = 1;"),
+                 {},
+                 {},
+                 {}};
     for (int bimester = 1; bimester <= 6; ++bimester)
         f.fixedRows.append({QString::number(bimester), {}});
     f.columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
@@ -45,27 +53,28 @@ ManualFile netRevenue() {
 }
 
 ManualFile previousContributions() {
-    return {ManualFileKind::PreviousContributions,
-            QStringLiteral("TFrmAportes"),
-            QStringLiteral("Aportes do RPPS do Exercício Anterior"),
-            QStringLiteral("CdsAportes"),
-            QStringLiteral("KARVO_Aportes2009.xml"),
-            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
-            QStringLiteral("ENTIDADE"),
-            QStringLiteral("CODIGO"),
-            QStringLiteral("NOME"),
-            kEveryEntityByCode,
-            {{QStringLiteral("1.110"), QStringLiteral("Recursos para Cobertura de Insuficiências Financeiras")},
-             {QStringLiteral("1.120"), QStringLiteral("Recursos para Formação de Reserva")},
-             {QStringLiteral("1.130"), QStringLiteral("Outros Aportes para o RPPS")},
-             {QStringLiteral("1.210"), QStringLiteral("Recursos para Cobertura de Déficit Financeiro")},
-             {QStringLiteral("1.220"), QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
-             {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
-            {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-             {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
-             {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
-             {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}},
-            {}};
+    return {
+        ManualFileKind::PreviousContributions,
+        QStringLiteral("TFrmAportes"),
+        QStringLiteral("Aportes do RPPS do Exercício Anterior"),
+        QStringLiteral("CdsAportes"),
+        QStringLiteral("KARVO_Aportes2009.xml"),
+        {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
+        QStringLiteral("ENTIDADE"),
+        QStringLiteral("CODIGO"),
+        QStringLiteral("NOME"),
+        kEveryEntityByCode,
+        {{QStringLiteral("1.110"), QStringLiteral("Recursos para Cobertura de Insuficiências Financeiras")},
+         {QStringLiteral("1.120"), QStringLiteral("Recursos para Formação de Reserva")},
+         {QStringLiteral("1.130"), QStringLiteral("Outros Aportes para o RPPS")},
+         {QStringLiteral("1.210"), QStringLiteral("Recursos para Cobertura de Déficit Financeiro")},
+         {QStringLiteral("1.220"), QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
+         {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
+        {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+         {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
+         {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
+         {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}},
+        {}};
 }
 
 ManualFile previousDebt() {
@@ -122,8 +131,9 @@ ManualFile healthExpense() {
             QStringLiteral("Despesa Saúde"),
             QStringLiteral("CdsSaude"),
             QStringLiteral("KARVO_DespesaSaude2009.xml"),
-            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), text("BIMESTRE", 20), amount("VALORLIQUIDADO"),
-             amount("VALORANULADO"), amount("VALORORCADOINICIAL"), amount("VALORORCADOATUAL")},
+            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), text("BIMESTRE", 20),
+             amount("VALORLIQUIDADO"), amount("VALORANULADO"), amount("VALORORCADOINICIAL"),
+             amount("VALORORCADOATUAL")},
             QStringLiteral("ENTIDADE"),
             QStringLiteral("CODIGO"),
             QStringLiteral("NOME"),
@@ -201,17 +211,20 @@ ManualFile publicPrivatePartnership() {
 }  // namespace
 
 const QList<ManualFileKind>& allManualFiles() {
-    static const QList<ManualFileKind> kinds{
-        ManualFileKind::NetRevenue,   ManualFileKind::PreviousContributions, ManualFileKind::PreviousDebt,
-        ManualFileKind::Obligations,  ManualFileKind::HealthExpense,         ManualFileKind::Guarantees,
-        ManualFileKind::PublicPrivatePartnership};
+    static const QList<ManualFileKind> kinds{ManualFileKind::NetRevenue,
+                                             ManualFileKind::PreviousContributions,
+                                             ManualFileKind::PreviousDebt,
+                                             ManualFileKind::Obligations,
+                                             ManualFileKind::HealthExpense,
+                                             ManualFileKind::Guarantees,
+                                             ManualFileKind::PublicPrivatePartnership};
     return kinds;
 }
 
 const ManualFile& manualFile(ManualFileKind kind) {
-    static const QList<ManualFile> files{netRevenue(),    previousContributions(), previousDebt(),
-                                         obligations(),   healthExpense(),         guarantees(),
-                                         publicPrivatePartnership()};
+    static const QList<ManualFile> files{
+        netRevenue(), previousContributions(),   previousDebt(), obligations(), healthExpense(),
+        guarantees(), publicPrivatePartnership()};
     return files.at(int(kind));
 }
 
@@ -239,7 +252,8 @@ data::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities)
                         // Amounts start at zero: the PPP texts as "0", the numbers as 0.
                         if (field.type == FieldType::Double)
                             dataset.setValue(field.name, 0.0);
-                        else if (file.kind == ManualFileKind::PublicPrivatePartnership && data::isTextType(field.type))
+                        else if (file.kind == ManualFileKind::PublicPrivatePartnership &&
+                                 data::isTextType(field.type))
                             dataset.setValue(field.name, QStringLiteral("0"));
                     }
                     dataset.setValue(file.entityField, entity);
@@ -338,8 +352,8 @@ QString typedAmountText(const QString& typed, int width) {
     return text;
 }
 
-std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,
-                                           const QString& condition) {
+std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
+                                           int entityCode, const QString& condition) {
     std::optional<data::Dataset> dataset = loadManualFile(file, dataDirectory);
     if (!dataset)
         return std::nullopt;

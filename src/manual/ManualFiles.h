@@ -14,12 +14,12 @@ namespace lrf::manual {
 // directory. The windows write them and the figure blocks read them; both know a file only
 // through its declaration here.
 enum class ManualFileKind {
-    NetRevenue,             // TFrmRCL
-    PreviousContributions,  // TFrmAportes
-    PreviousDebt,           // TFrmDivida
-    Obligations,            // TFrmObrig
-    HealthExpense,          // TFrmDespesaSaude
-    Guarantees,             // TFrmGarantia
+    NetRevenue,                // TFrmRCL
+    PreviousContributions,     // TFrmAportes
+    PreviousDebt,              // TFrmDivida
+    Obligations,               // TFrmObrig
+    HealthExpense,             // TFrmDespesaSaude
+    Guarantees,                // TFrmGarantia
     PublicPrivatePartnership,  // TFrmPPP
 };
 
@@ -28,7 +28,7 @@ struct ManualColumn {
     QString field;
     QString title;
     bool readOnly = false;
-    QString displayPattern;  // "#,0.00", "#,0.00;-#,0.00" or empty (the value as stored)
+    QString displayPattern;   // "#,0.00", "#,0.00;-#,0.00" or empty (the value as stored)
     bool amountText = false;  // an amount kept as text (the PPP years): typed through typedAmountText
 };
 
@@ -40,18 +40,18 @@ struct FixedRow {
 
 struct ManualFile {
     ManualFileKind kind;
-    QString windowClass;   // the window that keeps it
-    QString caption;       // that window's caption
-    QString datasetName;   // the window's dataset
-    QString fileName;      // in the data directory, matched without regard to case
+    QString windowClass;  // the window that keeps it
+    QString caption;      // that window's caption
+    QString datasetName;  // the window's dataset
+    QString fileName;     // in the data directory, matched without regard to case
     QList<data::FieldDef> fields;
-    QString entityField;   // the column holding the entity code
-    QString codeField;     // the column the fixed rows' code goes into (empty: none)
-    QString titleField;    // the column the fixed rows' title goes into (empty: none)
-    QString entityQuery;   // the entities that get fixed rows, in this order
-    QList<FixedRow> fixedRows;     // per entity (per month for the health file)
-    QList<ManualColumn> columns;   // the grid, in display order
-    QString indexField;    // rows kept in this column's order (empty: as built)
+    QString entityField;          // the column holding the entity code
+    QString codeField;            // the column the fixed rows' code goes into (empty: none)
+    QString titleField;           // the column the fixed rows' title goes into (empty: none)
+    QString entityQuery;          // the entities that get fixed rows, in this order
+    QList<FixedRow> fixedRows;    // per entity (per month for the health file)
+    QList<ManualColumn> columns;  // the grid, in display order
+    QString indexField;           // rows kept in this column's order (empty: as built)
 };
 
 const ManualFile& manualFile(ManualFileKind kind);
@@ -74,8 +74,8 @@ std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QStrin
 
 // The entity's records of a data file that also meet condition (a filter text over the file's
 // fields; empty for none): with entity 0, every entity's. None when the file does not exist.
-std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory, int entityCode,
-                                           const QString& condition = {});
+std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
+                                           int entityCode, const QString& condition = {});
 
 // An amount the PPP window keeps as typed text, read as the workstation reads it: Brazilian
 // Portuguese, "," before the decimals and "." between thousands ("1.500,50"). Blank text is 0.

@@ -11,7 +11,7 @@ namespace lrf::model {
 // The output document: an XML declaration (version "1.0", encoding "iso-8859-1", the encoding
 // the file writer uses) and one root element, which the document owns.
 class OutputDocument {
-  public:
+public:
     OutputDocument();
     ~OutputDocument();
     OutputDocument(const OutputDocument&) = delete;
@@ -33,7 +33,7 @@ class OutputDocument {
     // by two blanks per level; an element without children is one empty-element tag.
     QStringList lines() const;
 
-  private:
+private:
     std::unique_ptr<OutputElement> root_;
 };
 

@@ -12,7 +12,7 @@ class OutputDocument;
 // One element of the output document: a tag, attributes in the order in which they were first
 // set, and child elements. The document carries no text content; all data is in attributes.
 class OutputElement {
-  public:
+public:
     OutputElement(OutputDocument* document, QString tag);
     virtual ~OutputElement();
     OutputElement(const OutputElement&) = delete;
@@ -37,7 +37,7 @@ class OutputElement {
     int childCount() const { return static_cast<int>(children_.size()); }
     const OutputElement& child(int index) const;
 
-  protected:
+protected:
     OutputElement& childAt(int index) const;
     // Takes ownership; index == childCount() appends.
     OutputElement& insertChild(int index, std::unique_ptr<OutputElement> child);
@@ -47,7 +47,7 @@ class OutputElement {
     // Throws lrf::Error unless 0 <= index < limit.
     static void checkIndex(int index, int limit);
 
-  private:
+private:
     std::vector<std::pair<QString, QString>>::iterator findAttribute(const QString& name);
     std::vector<std::pair<QString, QString>>::const_iterator findAttribute(const QString& name) const;
 
@@ -62,7 +62,7 @@ class OutputElement {
 // Child::kTag. Every child is created here as a Child, so the typed access below is safe.
 template <class Child>
 class OutputCollection : public OutputElement {
-  public:
+public:
     using OutputElement::OutputElement;
 
     int count() const { return childCount(); }

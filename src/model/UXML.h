@@ -12,7 +12,7 @@ namespace lrf::model {
 // create the attribute or replace its value.
 
 class TXMLDadosType : public OutputElement {
-  public:
+public:
     static constexpr const char* kTag = "dados";
     explicit TXMLDadosType(OutputDocument* document) : OutputElement(document, QString::fromLatin1(kTag)) {}
 
@@ -23,7 +23,7 @@ class TXMLDadosType : public OutputElement {
 };
 
 class TXMLPeriodicidadeType : public OutputCollection<TXMLDadosType> {
-  public:
+public:
     static constexpr const char* kTag = "periodicidade";
     explicit TXMLPeriodicidadeType(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
@@ -34,7 +34,7 @@ class TXMLPeriodicidadeType : public OutputCollection<TXMLDadosType> {
 };
 
 class TXMLContaType : public OutputCollection<TXMLPeriodicidadeType> {
-  public:
+public:
     static constexpr const char* kTag = "conta";
     explicit TXMLContaType(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
@@ -48,7 +48,7 @@ class TXMLContaType : public OutputCollection<TXMLPeriodicidadeType> {
 };
 
 class TXMLTipoType : public OutputCollection<TXMLContaType> {
-  public:
+public:
     static constexpr const char* kTag = "tipo";
     explicit TXMLTipoType(OutputDocument* document) : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
@@ -61,7 +61,7 @@ class TXMLTipoType : public OutputCollection<TXMLContaType> {
 };
 
 class TXMLOpcaoType : public OutputCollection<TXMLTipoType> {
-  public:
+public:
     static constexpr const char* kTag = "opcao";
     explicit TXMLOpcaoType(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
@@ -73,7 +73,7 @@ class TXMLOpcaoType : public OutputCollection<TXMLTipoType> {
 };
 
 class TXMLCadastroType : public OutputCollection<TXMLOpcaoType> {
-  public:
+public:
     static constexpr const char* kTag = "cadastro";
     explicit TXMLCadastroType(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
@@ -86,7 +86,7 @@ class TXMLCadastroType : public OutputCollection<TXMLOpcaoType> {
 // properties, value, version and xmlns in this order and then the schema location, whose
 // prefix declaration comes with it; `xmlns:xsi` is also open as a plain attribute.
 class TXMLSistemaType : public OutputCollection<TXMLCadastroType> {
-  public:
+public:
     static constexpr const char* kTag = "sistema";
     explicit TXMLSistemaType(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}

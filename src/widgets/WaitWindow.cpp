@@ -14,8 +14,7 @@ namespace {
 constexpr int kGaugeHeight = 6;
 }
 
-WaitWindow::WaitWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+WaitWindow::WaitWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("WaitWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(260, 90);

@@ -474,8 +474,9 @@ TEST_F(MainWindowTest, CaptureModuleWithoutABrowserShowsTheAddress) {
     click(window, QStringLiteral("btnmodulo"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Não foi possível abrir o navegador.\rAcesse o Módulo Captura pelo "
-                                                 "endereço:\rhttp://tce.example.org:8080/lrfcaptura"));
+    EXPECT_EQ(sink.shown[0].text,
+              QStringLiteral("Não foi possível abrir o navegador.\rAcesse o Módulo Captura pelo "
+                             "endereço:\rhttp://tce.example.org:8080/lrfcaptura"));
 }
 
 TEST_F(MainWindowTest, TheLockGivesEveryButtonBackItsOwnState) {

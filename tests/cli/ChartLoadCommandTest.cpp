@@ -37,7 +37,8 @@ TEST(ChartLoadCommandTest, LoadsTheChartOnlyWhenToldYesAndOnlyOnce) {
     installation.installSampleFile(QStringLiteral("tabdef/KARVOCONPLA2009.XML"),
                                    installation.tableDefinitions());
     // The start-up rules of every verb want the account model in place.
-    installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"), installation.tableDefinitions());
+    installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
+                                   installation.tableDefinitions());
     const QString versionFile = installation.tableDefinitions() + data::kChartVersionFileName;
 
     struct Step {

@@ -7,7 +7,8 @@ using namespace lrf;
 TEST(Windows1252, RoundTripsAccentsAndHighControls) {
     const QString text = QStringLiteral("São João – “Orçamento” €");
     const QByteArray bytes = encodeWindows1252(text);
-    EXPECT_EQ(bytes, QByteArray("S\xE3o Jo\xE3o \x96 \x93Or\xE7" "amento\x94 \x80"));
+    EXPECT_EQ(bytes, QByteArray("S\xE3o Jo\xE3o \x96 \x93Or\xE7"
+                                "amento\x94 \x80"));
     EXPECT_EQ(decodeWindows1252(bytes), text);
 }
 

@@ -7,10 +7,10 @@
 #include "DataFixtures.h"
 #include "FullDisk.h"
 #include "TempDir.h"
+#include "config/ProgramFiles.h"
 #include "data/ChartVersionFile.h"
 #include "data/DataError.h"
 #include "data/DataPacket.h"
-#include "config/ProgramFiles.h"
 
 using namespace lrf::data;
 using lrf::test::makeDataset;
@@ -162,7 +162,9 @@ const QByteArray kEditedRows =
     "<ROW RowState=\"4\" ENTIDADE=\"2\" BIMESTRE=\"1\" VALOR=\"-7.25\"/>";
 
 // Case names in test listings (ctest lists each case with its printed parameter).
-void PrintTo(const ChangeLogCase& c, std::ostream* out) { *out << c.form; }
+void PrintTo(const ChangeLogCase& c, std::ostream* out) {
+    *out << c.form;
+}
 
 class ChangeLogPacket : public ::testing::TestWithParam<ChangeLogCase> {};
 
@@ -331,7 +333,9 @@ struct EncodingCase {
     QByteArray name;  // bytes of the NOME value
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.form; }
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << c.form;
+}
 
 class PacketEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -429,7 +433,9 @@ QByteArray oneField(const QByteArray& field, const QByteArray& row) {
            "</FIELDS><PARAMS/></METADATA><ROWDATA>" + row + "</ROWDATA></DATAPACKET>";
 }
 
-void PrintTo(const BadPacket& c, std::ostream* out) { *out << c.why; }
+void PrintTo(const BadPacket& c, std::ostream* out) {
+    *out << c.why;
+}
 
 class MalformedPacket : public ::testing::TestWithParam<BadPacket> {};
 
@@ -565,7 +571,8 @@ TEST(PacketFiles, SaveOnAFullDiskKeepsThePreviousFileWhole) {
         rows.append({entity, entity * 2.5});
     {
         const lrf::test::FullDisk full;
-        EXPECT_THROW(saveDataPacket(makeDataset({entity("Entidade"), money("Valor1")}, rows), path), PacketError);
+        EXPECT_THROW(saveDataPacket(makeDataset({entity("Entidade"), money("Valor1")}, rows), path),
+                     PacketError);
     }
     EXPECT_EQ(lrf::test::readFile(path), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KARVO_Garantia2008.xml"});

@@ -405,7 +405,8 @@ namespace {
 // A required field left empty fails the post with the wording the database error messages
 // turn into "Campo de Preencimento Obrigatório".
 TEST(DatasetRequiredField, PostErrorIsRecognisedByTheDatabaseErrorMessages) {
-    Dataset dataset({FieldDef::text(QStringLiteral("CODTIPO"), 5, true), FieldDef::text(QStringLiteral("TIPO"), 1)});
+    Dataset dataset(
+        {FieldDef::text(QStringLiteral("CODTIPO"), 5, true), FieldDef::text(QStringLiteral("TIPO"), 1)});
     dataset.createDataset();
     ASSERT_TRUE(dataset.append());
     dataset.setValue(QStringLiteral("TIPO"), QStringLiteral("R"));

@@ -230,7 +230,9 @@ std::vector<FilterCase> filterCases() {
 }
 
 // Case names in test listings: the dataset and the filter text.
-void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.fixture << ": " << c.filter.toStdString(); }
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.fixture << ": " << c.filter.toStdString();
+}
 
 class RecordFilter : public ::testing::TestWithParam<FilterCase> {};
 
@@ -260,7 +262,9 @@ struct BadFilter {
     const char* why;
 };
 
-void PrintTo(const BadFilter& c, std::ostream* out) { *out << c.why; }
+void PrintTo(const BadFilter& c, std::ostream* out) {
+    *out << c.why;
+}
 
 class UnparsableFilter : public ::testing::TestWithParam<BadFilter> {};
 

@@ -32,7 +32,8 @@ public:
         if (context.conta().name() == QStringLiteral("Falha"))
             throw Error(QStringLiteral("Column unknown\nVALOR_X"));
         context.openPeriodicidade();
-        context.appendDados(QStringLiteral("valor_teste"), context.conta().value() == QStringLiteral("1.2") ? 1234.5 : -0.5);
+        context.appendDados(QStringLiteral("valor_teste"),
+                            context.conta().value() == QStringLiteral("1.2") ? 1234.5 : -0.5);
     }
 };
 
@@ -46,10 +47,13 @@ public:
     QStringList statuses;
 
     void setProgress(int, int, int) override {}
-    void setStatus(int level, const QString& text) override { statuses.append(QString::number(level) + text); }
+    void setStatus(int level, const QString& text) override {
+        statuses.append(QString::number(level) + text);
+    }
     void addLogRow(const QStringList& columns) override { logRows.append(columns); }
     void keepAlive() override {
-        if (++keepAlives == cancelAtKeepAlive) cancelRequested_ = true;
+        if (++keepAlives == cancelAtKeepAlive)
+            cancelRequested_ = true;
     }
     bool takeCancelRequest() override { return std::exchange(cancelRequested_, false); }
     void restoreControls() override { ++restored; }
@@ -108,8 +112,9 @@ TEST_F(DocumentAssemblyTest, SmallModelGivesTheGoldenDocument) {
     EXPECT_EQ(observer.restored, 1);
     // One log row per conta, with the four names of where it sits.
     ASSERT_EQ(observer.logRows.size(), 3);
-    EXPECT_EQ(observer.logRows[1], (QStringList{QStringLiteral("Receitas & Outras"), QStringLiteral("Opção A"),
-                                                 QStringLiteral("Tipo <1>"), QStringLiteral("Conta com periodicidade")}));
+    EXPECT_EQ(observer.logRows[1],
+              (QStringList{QStringLiteral("Receitas & Outras"), QStringLiteral("Opção A"),
+                           QStringLiteral("Tipo <1>"), QStringLiteral("Conta com periodicidade")}));
 }
 
 TEST_F(DocumentAssemblyTest, ModelWithoutCadastroGivesTheRootAlone) {
@@ -145,8 +150,8 @@ TEST_F(DocumentAssemblyTest, ErrorInTheLastBlockEndsTheRunWithoutAFile) {
     EXPECT_FALSE(run(1));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0],
-              (Message{QStringLiteral("Atenção"), QStringLiteral("ERRO: Column unknown\nVALOR_X"), MessageIcon::Error,
-                       MessageButtons::Ok, Answer::Ok}));
+              (Message{QStringLiteral("Atenção"), QStringLiteral("ERRO: Column unknown\nVALOR_X"),
+                       MessageIcon::Error, MessageButtons::Ok, Answer::Ok}));
     EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
     EXPECT_EQ(observer.restored, 0) << "the controls stay locked after an error";
 }
@@ -158,15 +163,18 @@ TEST_F(DocumentAssemblyTest, DamagedModelsEndTheRunWithAnErrorNamingTheProblem) 
     };
     const QList<Case> cases = {
         {"<DATAPACKET><METADATA>", QStringLiteral("ID_KARVO2009.XML")},
-        {accountModelPacket(QStringLiteral(R"(name="LRF")"), QString()).replace("attrname=\"xsi\"", "attrname=\"xsx\""),
+        {accountModelPacket(QStringLiteral(R"(name="LRF")"), QString())
+             .replace("attrname=\"xsi\"", "attrname=\"xsx\""),
          QStringLiteral("xsi")},
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"), c.packet);
+        installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
+                               c.packet);
         EXPECT_FALSE(run(1));
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ERRO: "))) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ERRO: ")))
+            << messages.shown[0].text.toStdString();
         EXPECT_TRUE(messages.shown[0].text.contains(c.expected)) << messages.shown[0].text.toStdString();
     }
     QFile::remove(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"));

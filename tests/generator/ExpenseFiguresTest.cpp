@@ -142,8 +142,8 @@ protected:
                        const QString& tipoValue = {}) {
         harness_->setPeriod(bimester, entity);
         ExpenseFigures family;
-        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Despesas"), opcao, contaValue, tipoValue,
-                                                           QStringLiteral("2")));
+        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Despesas"), opcao, contaValue,
+                                                          tipoValue, QStringLiteral("2")));
     }
     static const QStringList& statements() { return harness_->statements(); }
     static test::BlockHarness& harness() { return *harness_; }

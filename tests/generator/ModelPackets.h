@@ -33,7 +33,8 @@ inline QByteArray accountModelPacket(const QString& rootAttributes, const QStrin
 }
 
 inline QString standardRoot(const QString& version = QStringLiteral("4.3")) {
-    return QStringLiteral(R"(name="LRF" properties="lrfcapturacontas" value="0" version="%1" xsi="http://www.w3.org/2001/XMLSchema-instance")")
+    return QStringLiteral(
+               R"(name="LRF" properties="lrfcapturacontas" value="0" version="%1" xsi="http://www.w3.org/2001/XMLSchema-instance")")
         .arg(version);
 }
 

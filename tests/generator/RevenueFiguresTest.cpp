@@ -104,8 +104,8 @@ protected:
                        const QString& tipoValue = {}, const QString& year = QStringLiteral("2009")) {
         harness_->setPeriod(bimester, entity, year);
         RevenueFigures family;
-        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Receitas"), opcao, contaValue, tipoValue,
-                                                           QStringLiteral("1")));
+        return harness_->run(family, test::ContaPlace::of(QStringLiteral("Receitas"), opcao, contaValue,
+                                                          tipoValue, QStringLiteral("1")));
     }
     static const QStringList& statements() { return harness_->statements(); }
     static const test::TestInstallation& installation() { return *installation_; }

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "data/DataError.h"
@@ -67,7 +67,8 @@ TEST(ManualFiles, HealthRowsRunMonthByMonthAndPartnershipTextsStartAtZero) {
     const QStringList months = column(health, QStringLiteral("BIMESTRE"));
     EXPECT_EQ(months.mid(0, 4), (QStringList{"01", "01", "01", "02"}));
     EXPECT_EQ(months.last(), QStringLiteral("12"));
-    EXPECT_EQ(column(health, QStringLiteral("NOME")).at(0), QStringLiteral("Recursos do Sistema Único de Saúde - SUS"));
+    EXPECT_EQ(column(health, QStringLiteral("NOME")).at(0),
+              QStringLiteral("Recursos do Sistema Único de Saúde - SUS"));
 
     data::Dataset ppp = buildFixedRows(manualFile(ManualFileKind::PublicPrivatePartnership), {1, 2});
     EXPECT_EQ(ppp.recordCount(), 2);
@@ -82,13 +83,15 @@ TEST(ManualFiles, EntityRecordsReadTheFileThroughItsDeclaration) {
     data::Dataset dataset = buildFixedRows(file, {1, 2});
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         dataset.edit();
-        dataset.setValue(QStringLiteral("VALOR"), dataset.asInteger(QStringLiteral("Entidade")) * 1000 + dataset.recNo());
+        dataset.setValue(QStringLiteral("VALOR"),
+                         dataset.asInteger(QStringLiteral("Entidade")) * 1000 + dataset.recNo());
         dataset.post();
     }
     // Written under another case of the name, as files copied from Windows are.
     data::saveDataPacket(dataset, dir.path() + QStringLiteral("/karvo_divida2009.XML"));
 
-    std::optional<data::Dataset> second = entityRecords(file, dir.path(), 2, QStringLiteral("codigo = '2.100'"));
+    std::optional<data::Dataset> second =
+        entityRecords(file, dir.path(), 2, QStringLiteral("codigo = '2.100'"));
     ASSERT_TRUE(second.has_value());
     ASSERT_EQ(second->recordCount(), 1);
     EXPECT_EQ(second->asDouble(QStringLiteral("valor")), 2010);
@@ -110,8 +113,8 @@ TEST(ManualFiles, TypedAmountTextIsKeptInTheFormTheGeneratorReads) {
         const char* kept;
     };
     const Case cases[] = {
-        {"1.500,5", "1500,50"},  {"1500,50", "1500,50"}, {"2500.25", "2500,25"}, {" -12,345 ", "-12,345"},
-        {"", "0,00"},            {"-0", "0,00"},         {"1,5e3", "1500,00"},
+        {"1.500,5", "1500,50"}, {"1500,50", "1500,50"}, {"2500.25", "2500,25"}, {" -12,345 ", "-12,345"},
+        {"", "0,00"},           {"-0", "0,00"},         {"1,5e3", "1500,00"},
     };
     for (const Case& c : cases) {
         const QString kept = typedAmountText(QString::fromUtf8(c.typed), 20);
@@ -132,7 +135,8 @@ TEST(ManualFiles, NetRevenueRowsGoToTheFirstQueriedEntityOrEntity0) {
     EXPECT_EQ(fixedRowEntities(manualFile(ManualFileKind::Obligations), {4, 1}), (QList<int>{4, 1}));
     EXPECT_EQ(annexFilterText(manualFile(ManualFileKind::HealthExpense), 3, QStringLiteral("02")),
               QStringLiteral("ENTIDADE = '3' and bimestre = '02'"));
-    EXPECT_EQ(annexFilterText(manualFile(ManualFileKind::Guarantees), 12345), QStringLiteral("ENTIDADE = '12345'"));
+    EXPECT_EQ(annexFilterText(manualFile(ManualFileKind::Guarantees), 12345),
+              QStringLiteral("ENTIDADE = '12345'"));
 }
 
 TEST(AnnexFile, LoadsInTheDeclaredOrderAndNamesTheEntitiesItLacks) {
@@ -165,7 +169,8 @@ TEST(AnnexFile, DamagedFileIsSetAsideWithItsBytes) {
     EXPECT_EQ(kept.readAll(), damaged);
 
     // A file without a declared field cannot be edited either.
-    data::Dataset partial(QList<data::FieldDef>{data::FieldDef::of(QStringLiteral("Entidade"), data::FieldType::Integer)});
+    data::Dataset partial(
+        QList<data::FieldDef>{data::FieldDef::of(QStringLiteral("Entidade"), data::FieldType::Integer)});
     partial.createDataset();
     data::saveDataPacket(partial, file.path());
     EXPECT_THROW(file.load(), data::FieldNotFound);

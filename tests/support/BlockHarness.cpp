@@ -44,7 +44,8 @@ QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
     BlockContext context(parameters, *dataModule_, *observer_, installation_.dataDirectory());
     context.setStatementRecorder([this](const QString& sql) {
         statements_.append(sql);
-        if (onStatement) onStatement(sql);
+        if (onStatement)
+            onStatement(sql);
     });
     context.enter(cadastro, opcao, *tipo_, *conta_, modelConta_);
     family.computeConta(context);
@@ -53,7 +54,8 @@ QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
 
 QList<int> BlockHarness::periodicidadeProperties() const {
     QList<int> result;
-    for (int i = 0; i < conta_->count(); ++i) result.append(conta_->item(i).properties());
+    for (int i = 0; i < conta_->count(); ++i)
+        result.append(conta_->item(i).properties());
     return result;
 }
 
@@ -63,7 +65,8 @@ QString describePeriodicidades(const TXMLContaType& conta) {
         const TXMLPeriodicidadeType& periodicidade = conta.item(i);
         QStringList dados;
         for (int j = 0; j < periodicidade.count(); ++j)
-            dados.append(periodicidade.item(j).properties() + QLatin1Char('=') + periodicidade.item(j).value());
+            dados.append(periodicidade.item(j).properties() + QLatin1Char('=') +
+                         periodicidade.item(j).value());
         periodicidades.append(dados.join(QLatin1Char(' ')));
     }
     return periodicidades.join(QStringLiteral(" | "));

@@ -10,7 +10,8 @@
 namespace lrf::test {
 
 TempDir::TempDir() {
-    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary directory");
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary directory");
 }
 
 QString TempDir::write(const QString& name, const QByteArray& bytes) const {
@@ -22,11 +23,14 @@ QString TempDir::write(const QString& name, const QByteArray& bytes) const {
     return path;
 }
 
-QString sampleDir() { return QString::fromUtf8(build::kSourceDir) + QStringLiteral("/sample"); }
+QString sampleDir() {
+    return QString::fromUtf8(build::kSourceDir) + QStringLiteral("/sample");
+}
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
     return f.readAll();
 }
 

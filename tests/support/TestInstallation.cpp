@@ -14,8 +14,9 @@ namespace lrf::test {
 
 TestInstallation::TestInstallation(const QString& rows, int year) : year_(year) {
     directory_ = temp_.path() + QLatin1Char('/');
-    iniPath_ = temp_.write(QStringLiteral("Vorn.ini"),
-                           QStringLiteral("[VORN]\r\nAno=%1\r\nCaminho_Base_Dados=%2\r\n").arg(year).arg(directory_).toUtf8());
+    iniPath_ = temp_.write(
+        QStringLiteral("Vorn.ini"),
+        QStringLiteral("[VORN]\r\nAno=%1\r\nCaminho_Base_Dados=%2\r\n").arg(year).arg(directory_).toUtf8());
     QDir().mkpath(directory_ + QStringLiteral("TABDEF"));
     QDir().mkpath(directory_ + QStringLiteral("ARQ%1").arg(year));
     QDir().mkpath(directory_ + QStringLiteral("ARQ%1").arg(year - 1));
@@ -34,20 +35,26 @@ void TestInstallation::createDatabase(const QString& path, const QString& rows) 
     db::Connection connection(testClientLibrary());
     connection.createDatabase(testConnectionSettings(path));
     connection.executeScript(schemaScript());
-    if (!rows.isEmpty()) connection.executeScript(rows);
+    if (!rows.isEmpty())
+        connection.executeScript(rows);
     connection.close();
 }
 
-QString TestInstallation::tableDefinitions() const { return directory_ + QStringLiteral("TABDEF/"); }
+QString TestInstallation::tableDefinitions() const {
+    return directory_ + QStringLiteral("TABDEF/");
+}
 
-QString TestInstallation::dataDirectory() const { return directory_ + QStringLiteral("ARQ%1/").arg(year_); }
+QString TestInstallation::dataDirectory() const {
+    return directory_ + QStringLiteral("ARQ%1/").arg(year_);
+}
 
 QString TestInstallation::currentDatabase() const {
     return config::databaseTarget(settings(), config::ExerciseDatabase::Current).database;
 }
 
 void TestInstallation::installSampleFile(const QString& sampleName, const QString& directory) const {
-    writeFile(QDir(directory).filePath(QFileInfo(sampleName).fileName()), readFile(sampleDir() + QLatin1Char('/') + sampleName));
+    writeFile(QDir(directory).filePath(QFileInfo(sampleName).fileName()),
+              readFile(sampleDir() + QLatin1Char('/') + sampleName));
 }
 
 void TestInstallation::writeFile(const QString& path, const QByteArray& bytes) const {

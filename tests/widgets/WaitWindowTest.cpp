@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 #include "widgets/QtMessageSink.h"
 #include "widgets/Translations.h"

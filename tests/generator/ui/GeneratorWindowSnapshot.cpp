@@ -15,8 +15,8 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/WindowRegistration.h"
 #include "app/MainWindow.h"
+#include "app/WindowRegistration.h"
 #include "cli/SampleInstallation.h"
 #include "common/Error.h"
 #include "common/Messages.h"
@@ -43,8 +43,8 @@ int main(int argc, char* argv[]) {
         lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
         mainWindow.showMaximized();
         QApplication::processEvents();
-        auto* generator =
-            qobject_cast<lrf::generator::ui::TFrmGeraXML*>(mainWindow.openChildWindow(QStringLiteral("btngerador")));
+        auto* generator = qobject_cast<lrf::generator::ui::TFrmGeraXML*>(
+            mainWindow.openChildWindow(QStringLiteral("btngerador")));
         if (!generator)
             throw lrf::Error(QStringLiteral("the generator window did not open"));
         const QString out = temp.filePath(QStringLiteral("Saida"));

@@ -16,18 +16,18 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
 #include "TestInstallation.h"
-#include "app/WindowRegistration.h"
-#include "config/InstallationFiles.h"
 #include "app/MainWindow.h"
+#include "app/WindowRegistration.h"
 #include "common/Messages.h"
+#include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "data/DataModule.h"
 #include "generator/ui/TFrmGeraXML.h"
@@ -104,7 +104,8 @@ protected:
         QDir().mkpath(outputDir);
         app::MainWindowOptions options;
         options.programDirectory = temp.path();
-        mainWindow = std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
+        mainWindow =
+            std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
         mainWindow->show();
         window = qobject_cast<TFrmGeraXML*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
         flushEvents();
@@ -177,8 +178,8 @@ protected:
         return rows;
     }
     static int modelCadastroCount() {
-        return int(readAccountModel(
-                       config::findFileIgnoringCase(installation->tableDefinitions(), config::kAccountModelFileName))
+        return int(readAccountModel(config::findFileIgnoringCase(installation->tableDefinitions(),
+                                                                 config::kAccountModelFileName))
                        .cadastros.size());
     }
     // The sample model with every periodicidade unreadable as a number: the first block that opens
@@ -516,7 +517,8 @@ TEST_F(GeneratorWindowTest, NothingClosesTheWindowDuringARun) {
     EXPECT_EQ(attempts, (QStringList{QStringLiteral("main window refused"), QStringLiteral("child refused"),
                                      QStringLiteral("window refused"), QStringLiteral("still open")}));
     // Not silently: the status bar says why.
-    EXPECT_EQ(statusMidRun, QStringLiteral("Geração do XML em andamento: cancele a geração antes de fechar."));
+    EXPECT_EQ(statusMidRun,
+              QStringLiteral("Geração do XML em andamento: cancele a geração antes de fechar."));
     flushEvents();
     ASSERT_TRUE(window);
     EXPECT_TRUE(mainWindow->isVisible());
