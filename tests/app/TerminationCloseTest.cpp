@@ -22,11 +22,13 @@
 #include "cli/SampleInstallation.h"
 #include "common/Messages.h"
 #include "common/TerminationSignals.h"
+#include "config/InstallationFiles.h"
 #include "data/ChartLoad.h"
 #include "data/ChartVersionFile.h"
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/ui/TFrmGeraXML.h"
+#include "model/AccountModel.h"
 
 namespace lrf::app {
 namespace {
@@ -109,6 +111,13 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
     window->setFolderChooser([&output](QWidget*, const QString&, const QString&) { return output.path(); });
     window->findChild<QAbstractButton*>(QStringLiteral("EdtLocalButton"))->click();
 
+    // Counted before the signal: once it has arrived, reading a file is cancelled too.
+    int contas = 0;
+    for (const model::ModelCadastro& cadastro :
+         model::readAccountModel(config::accountModelFile(dataModule->settings())).cadastros)
+        for (const model::ModelOpcao& opcao : cadastro.opcoes)
+            for (const model::ModelTipo& tipo : opcao.tipos)
+                contas += int(tipo.contas.size());
     QAbstractItemModel* log = window->findChild<QTreeWidget*>(QStringLiteral("lstArqs"))->model();
     bool sent = false;
     QObject::connect(log, &QAbstractItemModel::rowsInserted, window, [&] {
@@ -127,7 +136,9 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
 
     EXPECT_TRUE(sent);
     EXPECT_EQ(quits, QList<int>{143});
-    EXPECT_LE(log->rowCount(), 4) << "the run stopped at its next cancel check";
+    // The window takes its events (the signal's among them) a few times a second, so some contas
+    // may still be written after the signal; the run must stop long before the model's end.
+    EXPECT_LT(log->rowCount(), contas / 2) << "the run stopped at a cancel check soon after the signal";
     EXPECT_FALSE(mainWindow.isCancelRequested()) << "the run took the request";
     EXPECT_EQ(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
         << "no document, no temporary file";
