@@ -93,8 +93,9 @@ double BlockContext::figure(const QString& sql, const QString& column) {
 }
 
 std::optional<data::Dataset> BlockContext::dataFileRecords(const manual::ManualFile& file,
-                                                           const QString& condition) const {
-    return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition);
+                                                           const QString& condition,
+                                                           manual::ConsolidatedRecords consolidated) const {
+    return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition, consolidated);
 }
 
 model::TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {

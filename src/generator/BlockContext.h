@@ -7,16 +7,13 @@
 
 #include "data/Dataset.h"
 #include "generator/RunParameters.h"
+#include "manual/ManualFiles.h"
 #include "model/AccountModel.h"
 #include "model/UXML.h"
 
 namespace lrf {
 class RunObserver;
 }  // namespace lrf
-
-namespace lrf::manual {
-struct ManualFile;
-}  // namespace lrf::manual
 
 namespace lrf::data {
 class DataModule;
@@ -80,10 +77,11 @@ public:
     double figure(const QString& sql, const QString& column);
 
     // ---- manual-entry data files in the exercise data directory: the run entity's records that
-    // meet condition (every entity's for entity 0); none when the file does not exist. A file
-    // that cannot be read ends the run.
-    std::optional<data::Dataset> dataFileRecords(const manual::ManualFile& file,
-                                                 const QString& condition = {}) const;
+    // meet condition (for entity 0 as consolidated says); none when the file does not exist. A
+    // file that cannot be read ends the run.
+    std::optional<data::Dataset> dataFileRecords(
+        const manual::ManualFile& file, const QString& condition = {},
+        manual::ConsolidatedRecords consolidated = manual::ConsolidatedRecords::EveryEntity) const;
     const QString& dataDirectory() const { return dataDirectory_; }
 
     // ---- output

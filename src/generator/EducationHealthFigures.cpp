@@ -183,22 +183,16 @@ bool fedFromHealthFile(BlockContext& context) {
 // 0 when the file or the record does not exist. The consolidated run (entity 0) adds up the
 // records of every entity, as its database figures do.
 double healthFileValue(BlockContext& context, const QString& month, const QString& field) {
-    const manual::ManualFile& file = manual::manualFile(manual::ManualFileKind::HealthExpense);
-    std::optional<data::Dataset> records = manual::loadManualFile(file, context.dataDirectory());
-    if (!records)
-        return 0;
-    // The entity is named also when it is 0: a consolidated run reads the lines typed for the
-    // consolidated entity, never another entity's.
     // clang-format off
-    const QString filter =
+    const QString condition =
         u"BIMESTRE = '"_s + sqlQuote(month) + u"'"_s
-        + u" AND "_s + manual::entityFilterText(file, context.entityCode())
         + u" AND CODIGO = '"_s + sqlQuote(context.courtCode()) + u"'"_s;
     // clang-format on
-    records->setFilter(filter);
-    records->setFiltered(true);
-    records->first();
-    return records->isEmpty() ? 0 : records->asDouble(field);
+    // A consolidated run reads the lines typed for the consolidated entity, never another entity's.
+    const std::optional<data::Dataset> records =
+        context.dataFileRecords(manual::manualFile(manual::ManualFileKind::HealthExpense), condition,
+                                manual::ConsolidatedRecords::EntityZero);
+    return records && !records->isEmpty() ? records->asDouble(field) : 0;
 }
 
 void healthExpense(BlockContext& context) {

@@ -25,12 +25,8 @@ double guaranteeHalf(data::Dataset& guarantees, const BlockContext& context) {
 // One periodicidade per month of the bimester, each with half the bimester's amount.
 void guarantees(BlockContext& context) {
     // Entity 0 reads the lines typed for entity 0, not every entity's.
-    std::optional<data::Dataset> lines = manual::loadManualFile(
-        manual::manualFile(manual::ManualFileKind::Guarantees), context.dataDirectory());
-    if (lines) {
-        lines->setFilter(QStringLiteral("ENTIDADE = ") + QString::number(context.entityCode()));
-        lines->setFiltered(true);
-    }
+    std::optional<data::Dataset> lines = context.dataFileRecords(
+        manual::manualFile(manual::ManualFileKind::Guarantees), {}, manual::ConsolidatedRecords::EntityZero);
     for (int month = 0; month < 2; ++month) {
         const double half = lines ? guaranteeHalf(*lines, context) : 0;
         context.openPeriodicidade();

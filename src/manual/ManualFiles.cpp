@@ -353,12 +353,13 @@ QString typedAmountText(const QString& typed, int width) {
 }
 
 std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
-                                           int entityCode, const QString& condition) {
+                                           int entityCode, const QString& condition,
+                                           ConsolidatedRecords consolidated) {
     std::optional<data::Dataset> dataset = loadManualFile(file, dataDirectory);
     if (!dataset)
         return std::nullopt;
     QStringList parts;
-    if (entityCode != 0)
+    if (entityCode != 0 || consolidated == ConsolidatedRecords::EntityZero)
         parts.append(entityFilterText(file, entityCode));
     if (!condition.trimmed().isEmpty())
         parts.append(QStringLiteral("(") + condition + QStringLiteral(")"));

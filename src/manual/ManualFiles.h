@@ -72,10 +72,15 @@ QString manualFilePath(const ManualFile& file, const QString& dataDirectory);
 // cannot be read throws data::DataError naming it.
 std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory);
 
+// What entity 0 (every entity) reads of a data file: every entity's records, or only the records
+// typed for the consolidated entity 0 itself.
+enum class ConsolidatedRecords { EveryEntity, EntityZero };
+
 // The entity's records of a data file that also meet condition (a filter text over the file's
-// fields; empty for none): with entity 0, every entity's. None when the file does not exist.
-std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
-                                           int entityCode, const QString& condition = {});
+// fields; empty for none); for entity 0 as consolidated says. None when the file does not exist.
+std::optional<data::Dataset> entityRecords(
+    const ManualFile& file, const QString& dataDirectory, int entityCode, const QString& condition = {},
+    ConsolidatedRecords consolidated = ConsolidatedRecords::EveryEntity);
 
 // An amount the PPP window keeps as typed text, read as the workstation reads it: Brazilian
 // Portuguese, "," before the decimals and "." between thousands ("1.500,50"). Blank text is 0.
