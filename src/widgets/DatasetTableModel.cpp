@@ -97,6 +97,10 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
                        !data::isIntegerType(dataset_.field(column.field).type)
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
+    // A description cut to fit its column reads whole under the pointer.
+    if (role == Qt::ToolTipRole)
+        return data::isNumericType(dataset_.field(column.field).type) ? QVariant()
+                                                                      : data(index, Qt::DisplayRole);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     // Painting reads every row in place: moving to it would post the record being edited.

@@ -82,7 +82,34 @@ public:
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
 
+    // Every amount stays in view on a workstation's screen: each column takes its contents'
+    // width, and when they do not fit, the widest one (the account description) gives up the
+    // difference, down to a width that still reads; its whole text stays in the cell's tooltip.
+    void fitColumns() {
+        const int columns = model() ? model()->columnCount() : 0;
+        int total = 0;
+        int widest = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int width = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+            setColumnWidth(c, width);
+            total += width;
+            if (width > columnWidth(widest))
+                widest = c;
+        }
+        const int excess = total - viewport()->width();
+        if (excess > 0 && columns > 0)
+            setColumnWidth(widest, std::max(kNarrowestDescription, columnWidth(widest) - excess));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        fitColumns();
+    }
+
 private:
+    static constexpr int kNarrowestDescription = 160;
+
     QWidget* openEditor() const {
         return state() == QAbstractItemView::EditingState ? delegate_->editor() : nullptr;
     }
@@ -216,7 +243,7 @@ void AnnexEditor::FormShow() {
     model_->reload();
     applySelection(true);
     setEditing(false);
-    DBGrid1_->resizeColumnsToContents();
+    DBGrid1_->fitColumns();
     // Connected only now: filling the selectors is not a change of the user's.
     if (CbEnt_)
         connect(CbEnt_, &QComboBox::currentIndexChanged, this, [this] { applySelection(false); });

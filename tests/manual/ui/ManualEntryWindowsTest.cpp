@@ -528,8 +528,10 @@ TEST_F(ManualEntryWindowsTest, PartnershipTypedAppearsInTheGeneratedDocument) {
 }
 
 // Every other window: the generator's reader gives the typed value, the window shows the file as
-// written and saves it back byte for byte, and where the figure reads the file without further
-// conditions, the generated document carries the value.
+// written and saves it back byte for byte, and the generated document carries the value in the
+// figure that reads it (the previous exercise's database is absent here, so the pension debt of
+// the previous exercise comes from the file; a guarantee's bimester amount is split between its
+// two months).
 TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
     struct Case {
         const char* button;
@@ -542,20 +544,21 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         const char* condition;
         const char* field;
         double expected;
-        const char* contaId;  // null: no document check
+        int bimester;
+        const char* contaId;
         const char* dados;
         const char* figure;
     };
     const Case cases[] = {
         {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "codigo = '1.100'",
-         "VALOR", -1000.01, nullptr, nullptr, nullptr},
+         "VALOR", -1000.01, 1, "1380", "valor_realizado", "-1000.01"},
         {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "tipo = '1.40'",
-         "valor", 77.7, "1430", "valor_processado", "77.70"},
+         "valor", 77.7, 1, "1430", "valor_processado", "77.70"},
         // Annulments are written with their sign turned.
         {"BTNSAUDE", ManualFileKind::HealthExpense, 1, 2, 2, "Liquidado Anulado", "3,33",
-         "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33, "1242", "valor_anulado", "-3.33"},
+         "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33, 1, "1242", "valor_anulado", "-3.33"},
         {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "codigo = '1.23'",
-         "Valor6", -66.06, nullptr, nullptr, nullptr},
+         "Valor6", -66.06, 6, "1419", "valor_realizado", "-33.03"},
     };
     mainWindow->findChild<QAbstractButton*>(QStringLiteral("btndivida"))->setEnabled(true);
     for (const Case& c : cases) {
@@ -568,11 +571,9 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         const QByteArray written = fileBytes(c.kind);
         EXPECT_EQ(readBack(c.kind, c.entity, QString::fromLatin1(c.condition), QString::fromLatin1(c.field)),
                   c.expected);
-        if (c.contaId) {
-            const QString document = generate(c.entity, 1);
-            EXPECT_EQ(dadosValue(document, QString::fromLatin1(c.contaId), QString::fromLatin1(c.dados)),
-                      QString::fromLatin1(c.figure));
-        }
+        const QString document = generate(c.entity, c.bimester);
+        EXPECT_EQ(dadosValue(document, QString::fromLatin1(c.contaId), QString::fromLatin1(c.dados)),
+                  QString::fromLatin1(c.figure));
 
         ASSERT_NE(open(QString::fromLatin1(c.button)), nullptr);
         selectEntity(c.entityIndex);

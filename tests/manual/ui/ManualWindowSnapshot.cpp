@@ -2,13 +2,13 @@
 // selectors, colours and buttons as the user does. Not a test: run it on a virtual screen, e.g.
 //   xvfb-run -a -s "-screen 0 1280x800x24" manual_window_snapshot /tmp/pictures
 // It builds a sample installation in a temporary folder, opens each window from the main window,
-// types into the grid while editing, and runs ImageMagick's `import -window root` (the whole X
-// screen): DIR/health.png and DIR/guarantees.png.
+// types into the grid while editing, and grabs the whole screen: DIR/health.png and
+// DIR/guarantees.png.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -45,7 +45,8 @@ void picture(lrf::app::TFrmPrincipalXMLRV& mainWindow, const char* button, int e
     grid->setCurrentIndex(grid->model()->index(1, typed.begin()->column));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(file))
+        throw lrf::Error(QStringLiteral("could not write %1").arg(file));
     std::printf("picture: %s\n", qPrintable(file));
 }
 
@@ -67,6 +68,9 @@ int main(int argc, char* argv[]) {
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the pictures
         lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
+        // As the program starts: at the screen's size (a bare X server has no window manager
+        // to maximise it).
+        mainWindow.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         mainWindow.showMaximized();
         QApplication::processEvents();
         picture(mainWindow, "BTNSAUDE", 2, 1, {{0, 4, "12.500,00"}, {0, 6, "3.120,45"}, {1, 5, "800"}},
