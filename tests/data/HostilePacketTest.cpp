@@ -35,13 +35,10 @@ QByteArray repeated(const QByteArray& piece, int times) {
 
 // A chain of nested fields `levels` deep, each level with one text field "A".
 QByteArray nestedChain(int levels) {
-    QByteArray fields = "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"9\"/>";
-    for (int i = 0; i < levels - 1; ++i)
-        fields =
-            "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"9\"/><FIELD attrname=\"N\" "
-            "fieldtype=\"nested\"><FIELDS>" +
-            fields + "</FIELDS><PARAMS/></FIELD>";
-    return fields;
+    const QByteArray text = "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"9\"/>";
+    const QByteArray open = text + "<FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>";
+    const QByteArray close = "</FIELDS><PARAMS/></FIELD>";
+    return repeated(open, levels - 1) + text + repeated(close, levels - 1);
 }
 
 QByteArray manyFields(int count) {
@@ -60,7 +57,8 @@ QByteArray wideRow(int attributes) {
 
 struct HostileCase {
     const char* why;
-    QByteArray bytes;
+    // Made when the case runs: every test of this program would otherwise build megabytes first.
+    QByteArray (*bytes)();
     const char* bound;  // words of the message and the bound's number
 };
 
@@ -72,7 +70,7 @@ class HostilePacket : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostilePacket, IsRefusedNamingTheFileAndTheBound) {
     TempDir dir;
-    const QString path = dir.write("ID_KARVO2009.XML", GetParam().bytes);
+    const QString path = dir.write("ID_KARVO2009.XML", GetParam().bytes());
     try {
         loadDataPacket(path);
         FAIL() << "accepted: " << GetParam().why;
@@ -86,19 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, HostilePacket,
     ::testing::Values(
         // 13 000 levels once ended in SIGSEGV.
-        HostileCase{"nested fields 13000 deep", packet(nestedChain(13000), ""),
+        HostileCase{"nested fields 13000 deep", [] { return packet(nestedChain(13000), ""); },
                     "níveis demais (limite do leitor: 16)"},
-        HostileCase{"nested fields one level too deep", packet(nestedChain(17), ""),
+        HostileCase{"nested fields one level too deep", [] { return packet(nestedChain(17), ""); },
                     "níveis demais (limite do leitor: 16)"},
         HostileCase{"a row with 50000 attributes",
-                    packet("<FIELD attrname=\"a0\" fieldtype=\"i4\"/>", wideRow(50000)),
+                    [] { return packet("<FIELD attrname=\"a0\" fieldtype=\"i4\"/>", wideRow(50000)); },
                     "atributos demais (limite do leitor: 1000) (linha 1)"},
-        HostileCase{"a level with 1001 fields", packet(manyFields(1001), ""),
+        HostileCase{"a level with 1001 fields", [] { return packet(manyFields(1001), ""); },
                     "campos demais em um nível (limite do leitor: 1000)"},
-        HostileCase{"more rows than the bound",
-                    packet("<FIELD attrname=\"A\" fieldtype=\"i4\"/>", repeated("<ROW/>", 1'000'001)),
-                    "linhas demais (limite do leitor: 1000000)"},
-        HostileCase{"empty rows of a thousand fields", packet(manyFields(1000), repeated("<ROW/>", 4001)),
+        HostileCase{
+            "more rows than the bound",
+            [] { return packet("<FIELD attrname=\"A\" fieldtype=\"i4\"/>", repeated("<ROW/>", 1'000'001)); },
+            "linhas demais (limite do leitor: 1000000)"},
+        HostileCase{"empty rows of a thousand fields",
+                    [] { return packet(manyFields(1000), repeated("<ROW/>", 4001)); },
                     "valores demais (linhas × campos) (limite do leitor: 4000000)"}));
 
 long peakResidentKilobytes() {
