@@ -34,7 +34,9 @@ const QString kUsage = QStringLiteral(
     "uso:\n"
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
     "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
-    "  lrf sample PASTA [--year ANO] [--scale S]\n"
+    "  lrf sample PASTA [--year ANO] [--scale S] [--server SERVIDOR]\n"
+    "               (--server: bases criadas e abertas pelo servidor Firebird SERVIDOR, que vê PASTA\n"
+    "               no mesmo caminho, por exemplo 127.0.0.1 com scripts/server start)\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
     "  lrf classify [--ini ARQUIVO] --auto receitas|despesas|restos-anteriores|restos-atual [--entity N]\n"
     "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
@@ -172,7 +174,7 @@ int generateCommand(const Arguments& arguments) {
 }
 
 int sampleCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--year"), QStringLiteral("--scale")});
+    arguments.expectOnly({QStringLiteral("--year"), QStringLiteral("--scale"), QStringLiteral("--server")});
     if (arguments.positional().size() != 1)
         throw UsageError(QStringLiteral("Informe a pasta da instalação."));
     SampleOptions options;
@@ -181,6 +183,11 @@ int sampleCommand(const Arguments& arguments) {
         options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
     if (arguments.option(QStringLiteral("--scale")))
         options.scale = arguments.integer(QStringLiteral("--scale"), 1, kMaximumScale);
+    if (const auto server = arguments.option(QStringLiteral("--server"))) {
+        if (server->isEmpty())
+            throw UsageError(QStringLiteral("Informe o nome do servidor em --server."));
+        options.server = *server;
+    }
     const SampleInstallation installation = createSampleInstallation(options);
     QTextStream(stdout) << installation.iniFile << '\n';
     return kSuccess;

@@ -135,11 +135,13 @@ void scaleLedger(db::Connection& connection, int scale) {
     connection.commit();
 }
 
-void createDatabase(const config::Settings& settings, config::ExerciseDatabase which,
+// The database of file (the workstation's view of it), created where the installation's
+// configuration says the program opens it: by the embedded engine, or by the server.
+void createDatabase(const config::Settings& settings, config::ExerciseDatabase which, const QString& file,
                     const QString& seedScript, int year, int scale) {
+    if (QFileInfo::exists(file))
+        throw Error(QStringLiteral("A base de dados já existe: %1").arg(file));
     const config::DatabaseTarget target = config::databaseTarget(settings, which);
-    if (QFileInfo::exists(target.database))
-        throw Error(QStringLiteral("A base de dados já existe: %1").arg(target.database));
     db::Connection connection(target.clientLibrary);
     db::ConnectionSettings parameters;
     parameters.database = target.database;
@@ -208,11 +210,45 @@ void requireInside(const QString& base, const QString& path) {
                 .arg(base, path));
 }
 
+// Local: the databases and the data under the base, table definitions in TABDEF. Server: the
+// server sees the base under the same path, so the databases are addressed as "server:" + base
+// (with the separators of a system like this one) and the shared files are the base itself.
+QString configurationText(const SampleOptions& options, const QString& base) {
+    const QString common = QStringLiteral("[VORN]\r\nAno=%1\r\n").arg(options.year);
+    if (options.server.isEmpty())
+        return common + QStringLiteral("Servidor=\r\nCaminho_Base_Dados=%1\r\n").arg(base);
+    const QString system = config::kNativeFlavour == config::PathFlavour::Posix ? QStringLiteral("LINUX")
+                                                                                : QStringLiteral("WINDOWS");
+    return common + QStringLiteral(
+                        "Servidor=%1\r\n"
+                        "SO_Servidor=%2\r\n"
+                        "Caminho_Base_Dados=%3\r\n"
+                        "Diretorio_Servidor=%3\r\n")
+                        .arg(options.server, system, base);
+}
+
+// The server runs under an account of its own, which creates the database files in the folder.
+void openToServerAccount(const QString& folder) {
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (!QFile::setPermissions(folder, everyone))
+        throw Error(QStringLiteral("Não é possível abrir a pasta à conta do servidor: ") + folder);
+}
+
+// The server's host name goes into the configuration file as one line.
+void requireServerName(const QString& server) {
+    for (const QChar c : server)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            throw Error(QStringLiteral("Nome de servidor inválido: \"%1\"").arg(server));
+}
+
 }  // namespace
 
 SampleInstallation createSampleInstallation(const SampleOptions& options) {
     if (options.scale < 1 || options.scale > kMaximumScale)
         throw Error(QStringLiteral("A escala deve ser um número de 1 a %1.").arg(kMaximumScale));
+    requireServerName(options.server);
     const QString base = QDir::cleanPath(QDir(options.directory).absolutePath()) + QLatin1Char('/');
     CreatedPaths created;
     created.directory(base);
@@ -221,15 +257,7 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
     if (QFileInfo::exists(installation.iniFile))
         throw Error(QStringLiteral("Já existe uma instalação em %1").arg(base));
 
-    // A local installation: databases and data under the base, table definitions in TABDEF.
-    const QString ini = QStringLiteral(
-                            "[VORN]\r\n"
-                            "Ano=%1\r\n"
-                            "Servidor=\r\n"
-                            "Caminho_Base_Dados=%2\r\n")
-                            .arg(options.year)
-                            .arg(base);
-    created.file(installation.iniFile, ini.toUtf8());
+    created.file(installation.iniFile, configurationText(options, base).toUtf8());
     const config::Settings settings(installation.iniFile);
     installation.currentDatabase =
         config::databaseTarget(settings, config::ExerciseDatabase::Current).database;
@@ -237,19 +265,29 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
         config::databaseTarget(settings, config::ExerciseDatabase::Previous).database;
     installation.tableDefinitions = config::tableDefinitionDirectory(settings);
     installation.dataDirectory = config::dataDirectory(settings);
-    for (const QString& path : {installation.currentDatabase, installation.previousDatabase,
-                                installation.tableDefinitions, installation.dataDirectory})
+
+    const QString currentFolder = base + QStringLiteral("ARQ%1/").arg(options.year);
+    const QString previousFolder = base + QStringLiteral("ARQ%1/").arg(options.year - 1);
+    const QString currentFile = currentFolder + QStringLiteral("VORN%1.FDB").arg(options.year);
+    const QString previousFile = previousFolder + QStringLiteral("VORN%1.FDB").arg(options.year - 1);
+    const QString onServer = options.server.isEmpty() ? QString() : options.server + QLatin1Char(':');
+    for (const QString& path : {installation.currentDatabase, installation.previousDatabase})
+        requireInside(onServer + base, path);
+    for (const QString& path : {installation.tableDefinitions, installation.dataDirectory})
         requireInside(base, path);
 
-    created.directory(base + QStringLiteral("ARQ%1").arg(options.year));
-    created.directory(base + QStringLiteral("ARQ%1").arg(options.year - 1));
+    for (const QString& folder : {currentFolder, previousFolder}) {
+        created.directory(folder);
+        if (!options.server.isEmpty())
+            openToServerAccount(folder);
+    }
     created.directory(base + QStringLiteral("TABDEF"));
-    created.track(installation.currentDatabase);
-    created.track(installation.previousDatabase);
-    createDatabase(settings, config::ExerciseDatabase::Current, QStringLiteral("data.sql"), options.year,
-                   options.scale);
-    createDatabase(settings, config::ExerciseDatabase::Previous, QStringLiteral("data-previous.sql"),
+    created.track(currentFile);
+    created.track(previousFile);
+    createDatabase(settings, config::ExerciseDatabase::Current, currentFile, QStringLiteral("data.sql"),
                    options.year, options.scale);
+    createDatabase(settings, config::ExerciseDatabase::Previous, previousFile,
+                   QStringLiteral("data-previous.sql"), options.year, options.scale);
     copyResourceTree(QStringLiteral("tabdef"), installation.tableDefinitions);
     copyResourceTree(QStringLiteral("data"), installation.dataDirectory);
     created.keep();

@@ -4,15 +4,19 @@
 
 namespace lrf::cli {
 
-// A complete local installation for trying the program: configuration, the exercise
-// database and the previous one (embedded engine), the table definitions and the
-// manual-entry files, all under one directory.
+// A complete installation for trying the program: configuration, the exercise database and
+// the previous one, the table definitions and the manual-entry files, all under one directory.
+// The databases open through the embedded engine, or through a database server.
 struct SampleOptions {
     QString directory;
     int year = 2009;
     // How many times the ledger rows are present (1 to kMaximumScale): a benchmark database
     // whose realised figures are scale times those of the sample, with the same budgets.
     int scale = 1;
+    // The database server ("Servidor"); empty for a local installation. The server creates and
+    // opens the databases under the same path as this machine sees them (the server runs here, or
+    // mounts the folder at the same place), so the directory must be reachable by its account.
+    QString server{};
 };
 
 inline constexpr int kMaximumScale = 1000;
@@ -20,7 +24,7 @@ inline constexpr int kMaximumScale = 1000;
 // Paths of what was created, for the caller's report.
 struct SampleInstallation {
     QString iniFile;
-    QString currentDatabase;
+    QString currentDatabase;  // as the program opens it ("server:path" for a server installation)
     QString previousDatabase;
     QString tableDefinitions;
     QString dataDirectory;

@@ -296,6 +296,12 @@ struct Connection::Impl {
         return result;
     }
 
+    // The server ended this attachment (an administrator's disconnect, a shutdown): its text.
+    // Nothing more is sent on it, not even the end of its transaction or the detach, because a
+    // server may keep such a connection open without ever answering again, and the program
+    // would wait for ever. The client's objects of that attachment are left behind.
+    QString lost;
+
     ThrowStatusWrapper* st() { return status.get(); }
 
     // Runs work, turning the engine's errors into DbError with the engine's own text.
@@ -304,8 +310,30 @@ struct Connection::Impl {
         try {
             return work();
         } catch (const FbException& error) {
+            noteLoss(error.getStatus());
             throw DbError(detail::formatStatus(library.util(), error.getStatus()));
         }
+    }
+
+    void noteLoss(IStatus* failure) {
+        if (lost.isEmpty() && endsAttachment(failure))
+            lost = detail::formatStatus(library.util(), failure);
+    }
+
+    static bool endsAttachment(IStatus* failure) {
+        const intptr_t* vector = failure->getErrors();
+        while (vector[0] != isc_arg_end) {
+            if (vector[0] == isc_arg_gds && vector[1] == isc_att_shutdown)
+                return true;
+            vector += vector[0] == isc_arg_cstring ? 3 : 2;
+        }
+        return false;
+    }
+
+    // Drops what belongs to a lost attachment without a word to the server.
+    void abandon() {
+        transaction.forget();
+        attachment.forget();
     }
 
     IProvider* dispatcher() {
@@ -317,6 +345,8 @@ struct Connection::Impl {
     void requireOpen() const {
         if (!attachment)
             throw DbError(QStringLiteral("The database connection is not open"));
+        if (!lost.isEmpty())
+            throw DbError(lost);
     }
 
     QByteArray parameterBlock(const ConnectionSettings& settings, bool creating) {
@@ -367,6 +397,10 @@ struct Connection::Impl {
     void rollbackQuietly(Ref<ITransaction>& tx) noexcept {
         if (!tx)
             return;
+        if (!lost.isEmpty()) {
+            tx.forget();
+            return;
+        }
         try {
             tx->rollback(st());
             tx.forget();
@@ -386,6 +420,10 @@ struct Connection::Impl {
             auto result = work(own.get());
             commit(own);
             return result;
+        } catch (const FbException& error) {
+            noteLoss(error.getStatus());
+            rollbackQuietly(own);
+            throw;
         } catch (...) {
             rollbackQuietly(own);
             throw;
@@ -683,6 +721,8 @@ struct Connection::Impl {
     }
 
     void closeQuietly() noexcept {
+        if (!lost.isEmpty())
+            return abandon();
         rollbackQuietly(transaction);
         if (!attachment)
             return;
@@ -713,6 +753,10 @@ void Connection::createDatabase(const ConnectionSettings& settings) {
 }
 
 void Connection::close() {
+    if (!impl_->lost.isEmpty()) {
+        impl_->abandon();
+        impl_->lost.clear();
+    }
     if (!impl_->attachment)
         return;
     impl_->rollbackQuietly(impl_->transaction);
@@ -742,6 +786,10 @@ void Connection::startTransaction(TransactionMode mode) {
 void Connection::commit() {
     if (!impl_->transaction)
         throw DbError(QStringLiteral("No transaction is active"));
+    if (!impl_->lost.isEmpty()) {
+        impl_->transaction.forget();
+        throw DbError(impl_->lost);
+    }
     const StatementTimer timer(impl_->statistics, false);
     impl_->guarded([&] { impl_->commit(impl_->transaction); });
 }
@@ -749,6 +797,10 @@ void Connection::commit() {
 void Connection::rollback() {
     if (!impl_->transaction)
         return;
+    if (!impl_->lost.isEmpty()) {
+        impl_->transaction.forget();
+        return;
+    }
     const StatementTimer timer(impl_->statistics, false);
     impl_->guarded([&] {
         try {
