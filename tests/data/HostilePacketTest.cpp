@@ -110,6 +110,9 @@ long peakResidentKilobytes() {
 // 500 nested fields and 2000 rows (about 60 KB): every row once made 500 child datasets, each
 // with its own copy of the field tree, gigabytes in all.
 TEST(HostilePacketMemory, ManyNestedFieldsTimesRowsReadInMemoryProportionalToTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the peak says nothing of the reader";
+#endif
     QByteArray fields;
     for (int i = 0; i < 500; ++i)
         fields += "<FIELD attrname=\"N" + QByteArray::number(i) +
