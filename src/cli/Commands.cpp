@@ -34,6 +34,7 @@ const QString kUsage = QStringLiteral(
     "uso:\n"
     "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
     "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
+    "               [--single-attachment]   (uma só conexão, sem o segundo núcleo)\n"
     "  lrf sample PASTA [--year ANO] [--scale S] [--server SERVIDOR]\n"
     "               (--server: bases criadas e abertas pelo servidor Firebird SERVIDOR, que vê PASTA\n"
     "               no mesmo caminho, por exemplo 127.0.0.1 com scripts/server start)\n"
@@ -144,9 +145,11 @@ int generateCommand(const Arguments& arguments) {
 
     ConsoleProgress progress;
     QString written;
-    const generator::GenerationOutcome outcome = generator::generate(
-        dataModule, progress, messages,
-        {entity, bimester, folder, arguments.flag(QStringLiteral("--one-by-one"))}, {}, &written);
+    generator::GenerationChoice choice{entity, bimester, folder,
+                                       arguments.flag(QStringLiteral("--one-by-one"))};
+    choice.secondAttachment = !arguments.flag(QStringLiteral("--single-attachment"));
+    const generator::GenerationOutcome outcome =
+        generator::generate(dataModule, progress, messages, choice, {}, &written);
 
     QTextStream out(stdout);
     if (outcome == generator::GenerationOutcome::Written)
@@ -381,8 +384,8 @@ int runCommand(const QStringList& arguments) {
     const QStringList rest = arguments.mid(1);
     try {
         if (verb == QStringLiteral("generate"))
-            return generateCommand(
-                Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one")}));
+            return generateCommand(Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one"),
+                                                    QStringLiteral("--single-attachment")}));
         if (verb == QStringLiteral("sample"))
             return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))

@@ -149,7 +149,7 @@ db::Connection& DataModule::Conexao_Ant() {
 }
 
 db::Statistics DataModule::statistics() const {
-    db::Statistics total;
+    db::Statistics total = others_;
     for (const auto* connection : {current_.get(), previous_.get()}) {
         if (!connection)
             continue;
@@ -157,6 +157,11 @@ db::Statistics DataModule::statistics() const {
         total.nanoseconds += connection->statistics().nanoseconds;
     }
     return total;
+}
+
+void DataModule::addStatistics(const db::Statistics& statistics) {
+    others_.statements += statistics.statements;
+    others_.nanoseconds += statistics.nanoseconds;
 }
 
 ReadOnlySnapshot::ReadOnlySnapshot(DataModule& dataModule) {

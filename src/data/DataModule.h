@@ -52,14 +52,17 @@ public:
     CommandDataset& CdsCliente() { return cdsCliente_; }
     CommandDataset& CdsLogo() { return cdsLogo_; }
 
-    // Statements sent and time spent in the database by both connections.
+    // Statements sent and time spent in the database by both connections, and by the attachments
+    // that worked for this module (a second attachment of a generation run).
     db::Statistics statistics() const;
+    void addStatistics(const db::Statistics& statistics);
 
     // Every statement either connection sends from now on (and after a reopen), with its
     // database and its time; an empty trace stops it.
     using StatementTrace =
         std::function<void(config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds)>;
     void setStatementTrace(StatementTrace trace);
+    const StatementTrace& statementTrace() const { return trace_; }
     // Where both connections' statements run from now on (and after a reopen).
     void setStatementExecutor(db::StatementExecutor executor);
 
@@ -77,6 +80,7 @@ private:
     CommandDataset cdsLogo_;
     StatementTrace trace_;
     db::StatementExecutor executor_;
+    db::Statistics others_;
 };
 
 // The moment a read-only job reads: from construction to destruction every statement of the

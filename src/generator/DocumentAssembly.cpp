@@ -1,5 +1,7 @@
 #include "generator/DocumentAssembly.h"
 
+#include <optional>
+
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
@@ -8,6 +10,7 @@
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
 #include "generator/ProcedureRowReuse.h"
+#include "generator/SecondCore.h"
 #include "model/AccountModel.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
@@ -24,55 +27,89 @@ FigureFamily* familyFor(const std::vector<std::unique_ptr<FigureFamily>>& famili
     return nullptr;
 }
 
-// The walk over the model, level by level: each level appends its element, shows where the run
-// stands, lets the window breathe, goes down, and checks for a cancel at every step.
+// Where an opcao of the model stands in the document. Every cadastro and opcao element is made
+// before the walk, so that either attachment can fill an opcao while the other works.
+struct OpcaoPlace {
+    const model::ModelCadastro* modelCadastro;
+    const model::ModelOpcao* modelOpcao;
+    model::TXMLCadastroType* cadastro;
+    model::TXMLOpcaoType* opcao;
+};
+
+std::vector<OpcaoPlace> documentSkeleton(model::TXMLSistemaType& root,
+                                         const QList<model::ModelCadastro>& items) {
+    std::vector<OpcaoPlace> places;
+    for (const model::ModelCadastro& item : items) {
+        model::TXMLCadastroType& cadastro = root.add();
+        cadastro.setName(item.name);
+        for (const model::ModelOpcao& modelOpcao : item.opcoes) {
+            model::TXMLOpcaoType& opcao = cadastro.add();
+            opcao.setName(modelOpcao.name);
+            opcao.setId(modelOpcao.id);
+            places.push_back({&item, &modelOpcao, &cadastro, &opcao});
+        }
+    }
+    return places;
+}
+
+// The walk over the model, level by level: each level shows where the run stands, lets the
+// window breathe, goes down, and checks for a cancel at every step. With a second core, the
+// opcoes it has taken are computed there and shown here when the walk reaches them.
 struct ModelWalk {
     RunObserver& observer;
     BlockContext& context;
     const std::vector<std::unique_ptr<FigureFamily>>& families;
+    SecondCore* second = nullptr;
     FigureFamily* family = nullptr;
 
-    void cadastros(model::TXMLSistemaType& root, const QList<model::ModelCadastro>& items) {
+    void check() {
+        observer.cancelCheck();
+        if (second)
+            second->rethrowFailure();
+    }
+
+    void cadastros(const QList<model::ModelCadastro>& items, const std::vector<OpcaoPlace>& places) {
         observer.setProgress(CadastroLevel, 0, int(items.size()));
         int done = 0;
+        int unit = 0;
         for (const model::ModelCadastro& item : items) {
-            observer.cancelCheck();
-            model::TXMLCadastroType& cadastro = root.add();
-            cadastro.setName(item.name);
+            check();
             observer.setProgress(OpcaoLevel, 0, int(item.opcoes.size()));
             observer.setStatus(CadastroLevel, item.name);
             observer.keepAlive();
-            family = familyFor(families, cadastro.name());
-            opcoes(cadastro, item);
-            observer.cancelCheck();
+            opcoes(item, places, unit);
+            check();
             observer.setProgress(CadastroLevel, ++done, int(items.size()));
             observer.keepAlive();
         }
     }
 
-    void opcoes(model::TXMLCadastroType& cadastro, const model::ModelCadastro& parent) {
+    // unit: the place of the cadastro's first opcao among all the model's opcoes; on return, of the next one.
+    void opcoes(const model::ModelCadastro& parent, const std::vector<OpcaoPlace>& places, int& unit) {
         int done = 0;
         for (const model::ModelOpcao& item : parent.opcoes) {
-            observer.cancelCheck();
-            model::TXMLOpcaoType& opcao = cadastro.add();
-            opcao.setName(item.name);
-            opcao.setId(item.id);
+            check();
             observer.setStatus(OpcaoLevel, item.name);
             observer.setProgress(TipoLevel, 0, int(item.tipos.size()));
             observer.keepAlive();
-            tipos(cadastro, opcao, parent, item);
-            observer.cancelCheck();
+            if (!second || second->take(unit))
+                tipos(places[std::size_t(unit)]);
+            else
+                second->replay(unit, observer);
+            ++unit;
+            check();
             observer.setProgress(OpcaoLevel, ++done, int(parent.opcoes.size()));
             observer.keepAlive();
         }
     }
 
-    void tipos(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao,
-               const model::ModelCadastro& modelCadastro, const model::ModelOpcao& parent) {
+    void tipos(const OpcaoPlace& place) {
+        family = familyFor(families, place.cadastro->name());
+        const model::ModelOpcao& parent = *place.modelOpcao;
         int done = 0;
         for (const model::ModelTipo& item : parent.tipos) {
-            observer.cancelCheck();
-            model::TXMLTipoType& tipo = opcao.add();
+            check();
+            model::TXMLTipoType& tipo = place.opcao->add();
             tipo.setName(item.name);
             tipo.setValue(item.value);
             tipo.setId(item.id);
@@ -81,13 +118,13 @@ struct ModelWalk {
             observer.keepAlive();
             int contasDone = 0;
             for (const model::ModelConta& modelConta : item.contas) {
-                conta(cadastro, opcao, tipo, modelConta);
-                observer.cancelCheck();
+                conta(*place.cadastro, *place.opcao, tipo, modelConta);
+                check();
                 observer.setProgress(ContaLevel, ++contasDone, int(item.contas.size()));
                 observer.keepAlive();
-                observer.addLogRow({modelCadastro.name, parent.name, item.name, modelConta.name});
+                observer.addLogRow({place.modelCadastro->name, parent.name, item.name, modelConta.name});
             }
-            observer.cancelCheck();
+            check();
             observer.setProgress(TipoLevel, ++done, int(parent.tipos.size()));
             observer.keepAlive();
         }
@@ -95,7 +132,7 @@ struct ModelWalk {
 
     void conta(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
                const model::ModelConta& item) {
-        observer.cancelCheck();
+        check();
         model::TXMLContaType& element = tipo.add();
         element.setName(item.name);
         element.setValue(item.value);
@@ -107,6 +144,72 @@ struct ModelWalk {
         context.enter(cadastro, opcao, tipo, element, item);
         family->computeConta(context);
     }
+};
+
+// The figure blocks' side of one attachment: their context and the reuse of its procedures' rows.
+struct AttachmentFigures {
+    AttachmentFigures(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
+                      const QString& dataDirectory, bool reuseProcedureRows,
+                      std::function<void(const QString&)> recorder)
+        : context(parameters, dataModule, observer, dataDirectory),
+          reuse([&dataModule](const QString& sql) { return dataModule.Conexao().query(sql); }) {
+        context.setStatementRecorder(std::move(recorder));
+        // Reused rows stand for the whole run only inside its one snapshot transaction.
+        if (reuseProcedureRows && dataModule.Conexao().inTransaction())
+            context.setProcedureRowReuse(&reuse);
+    }
+
+    BlockContext context;
+    ProcedureRowReuse reuse;
+};
+
+// The opcoes the second core takes, computed through the second attachment. Its statements reach
+// the recorder and the trace when the walk reaches their opcao, in the order of a single core.
+class SecondCoreWalk {
+public:
+    SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
+                   data::DataModule& dataModule, const data::DataModule::StatementTrace& trace,
+                   const QString& dataDirectory, bool reuseProcedureRows,
+                   const std::function<void(const QString&)>& recorder,
+                   const std::vector<std::unique_ptr<FigureFamily>>& families)
+        : places_(places),
+          dataModule_(dataModule),
+          core_(int(places.size())),
+          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseProcedureRows,
+                   recorded(recorder)),
+          walk_{core_.observer(), figures_.context, families} {
+        if (trace)
+            dataModule_.setStatementTrace(
+                [this, trace](config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds) {
+                    core_.record([=](RunObserver&) { trace(database, sql, nanoseconds); });
+                });
+    }
+    ~SecondCoreWalk() {
+        core_.stop();
+        dataModule_.setStatementTrace({});
+    }
+    SecondCoreWalk(const SecondCoreWalk&) = delete;
+    SecondCoreWalk& operator=(const SecondCoreWalk&) = delete;
+
+    SecondCore& core() { return core_; }
+    void start() {
+        core_.start([this](int unit) { walk_.tipos(places_[std::size_t(unit)]); });
+    }
+
+private:
+    std::function<void(const QString&)> recorded(const std::function<void(const QString&)>& recorder) {
+        if (!recorder)
+            return {};
+        return [this, recorder](const QString& sql) {
+            core_.record([recorder, sql](RunObserver&) { recorder(sql); });
+        };
+    }
+
+    const std::vector<OpcaoPlace>& places_;
+    data::DataModule& dataModule_;
+    SecondCore core_;
+    AttachmentFigures figures_;
+    ModelWalk walk_;
 };
 
 }  // namespace
@@ -156,15 +259,19 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     root.setXmlns(courtNamespace);
     root.setSchemaLocation(model.xsi, courtNamespace);
 
-    BlockContext context(parameters, dataModule_, observer_, config::dataDirectory(settings));
-    context.setStatementRecorder(recorder_);
-    // Reused rows stand for the whole run only inside its one snapshot transaction.
-    ProcedureRowReuse reuse([this](const QString& sql) { return dataModule_.Conexao().query(sql); });
-    if (reuseProcedureRows_ && dataModule_.Conexao().inTransaction())
-        context.setProcedureRowReuse(&reuse);
-
-    ModelWalk walk{observer_, context, families_};
-    walk.cadastros(root, model.cadastros);
+    const std::vector<OpcaoPlace> places = documentSkeleton(root, model.cadastros);
+    const QString dataDirectory = config::dataDirectory(settings);
+    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseProcedureRows_,
+                              recorder_);
+    ModelWalk walk{observer_, figures.context, families_};
+    std::optional<SecondCoreWalk> second;
+    if (secondAttachment_) {
+        second.emplace(places, parameters, *secondAttachment_, dataModule_.statementTrace(), dataDirectory,
+                       reuseProcedureRows_, recorder_, families_);
+        walk.second = &second->core();
+        second->start();
+    }
+    walk.cadastros(model.cadastros, places);
     observer_.cancelCheck();
 
     observer_.restoreControls();

@@ -50,6 +50,10 @@ public:
     // (the default); off, every figure statement goes to the engine as written.
     void setProcedureRowReuse(bool on) { reuseProcedureRows_ = on; }
 
+    // A second attachment, inside its own read-only snapshot, whose thread computes opcoes while
+    // this one computes the others (null: every figure through the data module's attachment).
+    void setSecondAttachment(data::DataModule* dataModule) { secondAttachment_ = dataModule; }
+
     // Returns whether the file was written. A cancel ends the run silently; any error shows
     // "ERRO: " and its text; neither writes anything.
     bool run(const RunParameters& parameters);
@@ -66,6 +70,7 @@ private:
     std::vector<std::unique_ptr<FigureFamily>> families_;
     std::function<void(const QString&)> recorder_;
     bool reuseProcedureRows_ = true;
+    data::DataModule* secondAttachment_ = nullptr;
     QString writtenFile_;
 };
 

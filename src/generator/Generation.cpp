@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 #include "common/Messages.h"
 #include "common/ScopeExit.h"
@@ -34,6 +35,21 @@ QString unclassifiedAllocations(int function) {
 bool refuse(MessageSink& messages, const QString& text) {
     messages.inform(kAttention, text, MessageIcon::Warning);
     return false;
+}
+
+// Another attachment to the exercise databases the module has open, for the second core of a run;
+// none where the run must stay on one attachment or the module already works inside a transaction
+// (its figures could not be read at the moment of that transaction).
+std::unique_ptr<data::DataModule> secondAttachment(data::DataModule& dataModule,
+                                                   const GenerationChoice& choice) {
+    if (!choice.secondAttachment || choice.statementsOneByOne || !dataModule.isCurrentOpen() ||
+        dataModule.Conexao().inTransaction())
+        return nullptr;
+    auto second = std::make_unique<data::DataModule>(dataModule.settings());
+    second->openCurrent();
+    if (dataModule.isPreviousOpen())
+        second->openPrevious();
+    return second;
 }
 
 bool hasRows(data::DataModule& dataModule, const QString& sql) {
@@ -142,11 +158,18 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     const data::FilterReset auxiliaryFilter(dataModule.CdsAux());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
-    // Every figure of the document is read at one moment, and the job writes nothing.
+    // Every figure of the document is read at one moment, and the job writes nothing. The second
+    // attachment's snapshot starts right after the first one's: a moment later, as near as two
+    // transactions can start.
+    std::unique_ptr<data::DataModule> second;
     std::optional<data::ReadOnlySnapshot> snapshot;
+    std::optional<data::ReadOnlySnapshot> secondSnapshot;
     std::optional<RunParameters> parameters;
     try {
+        second = secondAttachment(dataModule, choice);
         snapshot.emplace(dataModule);
+        if (second)
+            secondSnapshot.emplace(*second);
         parameters = prepareRun(dataModule, messages, choice);
     } catch (const Cancelled&) {
         return GenerationOutcome::NotWritten;  // stopped while reading the account model
@@ -163,7 +186,10 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     DocumentAssembly assembly(dataModule, observer, messages);
     assembly.setStatementRecorder(std::move(statementRecorder));
     assembly.setProcedureRowReuse(!choice.statementsOneByOne);
+    assembly.setSecondAttachment(second.get());
     const bool written = assembly.run(*parameters);
+    if (second)
+        dataModule.addStatistics(second->statistics());
     if (written) {
         if (writtenFile)
             *writtenFile = assembly.writtenFile();

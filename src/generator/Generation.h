@@ -26,6 +26,9 @@ struct GenerationChoice {
     // For comparisons and benchmarks: every figure statement sent to the engine as written,
     // without reusing the procedures' rows within the run.
     bool statementsOneByOne = false;
+    // Both cores: a second attachment computes part of the figures at the same time (not with
+    // statements one by one, which keep a single attachment and the order as written).
+    bool secondAttachment = true;
 };
 
 // The entity list of the generator: "SELECT * FROM TABEMPRESA" in the order returned, each

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -241,6 +242,89 @@ TEST_F(GenerateRunTest, ReusedProcedureRowsGiveTheSameDocumentByteForByte) {
         // Statements of other forms (grouped, with subqueries) still call the procedures themselves.
         EXPECT_LT(procedureCalls[0] * 3, procedureCalls[1] * 2)
             << procedureCalls[0] << " / " << procedureCalls[1];
+    }
+}
+
+// Both cores give the bytes of a run whose statements go one by one through one attachment, on the
+// sample and on its scaled copy, for every entity and for one; the figure statements reach the
+// recorder in the order of a single core, and the second attachment sends part of them.
+TEST_F(GenerateRunTest, BothCoresGiveTheDocumentOfStatementsOneByOne) {
+    for (const cli::SampleInstallation* sample :
+         {static_cast<const cli::SampleInstallation*>(installation), &scaled()}) {
+        for (const int entity : {0, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 entity %2").arg(sample->iniFile).arg(entity).toStdString());
+            struct Mode {
+                bool oneByOne;
+                bool secondAttachment;
+            };
+            const Mode modes[] = {{true, false}, {false, false}, {false, true}};
+            QByteArray documents[3];
+            QStringList statements[3];
+            for (int m = 0; m < 3; ++m) {
+                const std::unique_ptr<data::DataModule> dataModule(openedModule(*sample));
+                RecordingMessageSink messages;
+                QuietObserver observer;
+                const QString out =
+                    folder(QStringLiteral("cores%1-%2-%3").arg(sample == installation).arg(entity).arg(m));
+                generator::GenerationChoice choice{entity, 4, out};
+                choice.statementsOneByOne = modes[m].oneByOne;
+                choice.secondAttachment = modes[m].secondAttachment;
+                QStringList& sent = statements[m];
+                ASSERT_EQ(generator::generate(*dataModule, observer, messages, choice,
+                                              [&sent](const QString& sql) { sent.append(sql); }),
+                          generator::GenerationOutcome::Written);
+                documents[m] = test::readFile(out + QStringLiteral("lrfcapturacontas.xml"));
+                const int ownStatements = dataModule->Conexao().statistics().statements +
+                                          dataModule->Conexao_Ant().statistics().statements;
+                if (modes[m].secondAttachment)
+                    EXPECT_LT(ownStatements, dataModule->statistics().statements);
+                else
+                    EXPECT_EQ(ownStatements, dataModule->statistics().statements);
+            }
+            EXPECT_GT(documents[0].size(), 10000);
+            EXPECT_EQ(documents[2], documents[0]);
+            EXPECT_EQ(documents[1], documents[0]);
+            EXPECT_EQ(statements[2], statements[1]);
+        }
+    }
+}
+
+// Asks to cancel once the log has the chosen number of rows.
+class CancellingObserver : public QuietObserver {
+public:
+    explicit CancellingObserver(int atRow) : atRow_(atRow) {}
+    void addLogRow(const QStringList&) override { cancel_ = ++rows == atRow_; }
+    bool takeCancelRequest() override { return std::exchange(cancel_, false); }
+    int rows = 0;
+
+private:
+    int atRow_;
+    bool cancel_ = false;
+};
+
+// A cancel while both cores work (early, while the first core computes its first contas beside
+// the second; late, while the walk shows what the second core computed) ends the run without a file.
+TEST_F(GenerateRunTest, CancelWithBothCoresWritesNoFile) {
+    const int totalRows = [this] {
+        const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+        RecordingMessageSink messages;
+        CancellingObserver observer(-1);
+        EXPECT_EQ(
+            generator::generate(*dataModule, observer, messages, {0, 2, folder(QStringLiteral("counted"))}),
+            generator::GenerationOutcome::Written);
+        return observer.rows;
+    }();
+    for (const int atRow : {1, totalRows - 1}) {
+        SCOPED_TRACE(atRow);
+        const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+        RecordingMessageSink messages;
+        CancellingObserver observer(atRow);
+        const QString out = folder(QStringLiteral("cancelled%1").arg(atRow));
+        EXPECT_EQ(generator::generate(*dataModule, observer, messages, {0, 2, out}),
+                  generator::GenerationOutcome::NotWritten);
+        EXPECT_EQ(observer.rows, atRow);
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("lrfcapturacontas.xml")));
+        EXPECT_TRUE(messages.shown.isEmpty());
     }
 }
 

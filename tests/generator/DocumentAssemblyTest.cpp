@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <thread>
 
 #include "ModelPackets.h"
 #include "TestInstallation.h"
@@ -24,17 +25,23 @@ QByteArray golden(const QString& name) {
 }
 
 // Opens one periodicidade on every conta it gets and writes one figure; throws on a conta
-// whose name asks for it.
+// whose name asks for it, saying on which thread.
 class TestFamily : public FigureFamily {
 public:
+    explicit TestFamily(std::thread::id& failedOn) : failedOn_(failedOn) {}
     QStringList cadastroTitles() const override { return {QStringLiteral("Receitas & Outras")}; }
     void computeConta(BlockContext& context) override {
-        if (context.conta().name() == QStringLiteral("Falha"))
+        if (context.conta().name() == QStringLiteral("Falha")) {
+            failedOn_ = std::this_thread::get_id();
             throw Error(QStringLiteral("Column unknown\nVALOR_X"));
+        }
         context.openPeriodicidade();
         context.appendDados(QStringLiteral("valor_teste"),
                             context.conta().value() == QStringLiteral("1.2") ? 1234.5 : -0.5);
     }
+
+private:
+    std::thread::id& failedOn_;
 };
 
 // Counts keep-alive calls and asks to cancel at the chosen one.
@@ -89,11 +96,12 @@ protected:
         p.outputFolder = installation.directory();
         return p;
     }
-    bool run(int bimester) {
+    bool run(int bimester, data::DataModule* secondAttachment = nullptr) {
         DocumentAssembly assembly(*dataModule, observer, messages);
         std::vector<std::unique_ptr<FigureFamily>> families;
-        families.push_back(std::make_unique<TestFamily>());
+        families.push_back(std::make_unique<TestFamily>(failedOn));
         assembly.setFamilies(std::move(families));
+        assembly.setSecondAttachment(secondAttachment);
         return assembly.run(parameters(bimester));
     }
     QString outputFile() const { return installation.directory() + QStringLiteral("lrfcapturacontas.xml"); }
@@ -102,7 +110,19 @@ protected:
     std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
     ScriptedObserver observer;
     RecordingMessageSink messages;
+    std::thread::id failedOn;
 };
+
+const QString kThreeOpcoes = QStringLiteral(
+    R"(<ROWcadastro name="Receitas &amp; Outras"><opcao>)"
+    R"(<ROWopcao name="A" id="1"><tipo><ROWtipo name="T" value="1" id="1"><conta>)"
+    R"(<ROWconta name="A1" value="1.2"/><ROWconta name="A2" value="2"/></conta></ROWtipo></tipo></ROWopcao>)"
+    R"(<ROWopcao name="B" id="2"><tipo><ROWtipo name="T" value="1" id="1"><conta>)"
+    R"(<ROWconta name="B1" value="1.2"/></conta></ROWtipo><ROWtipo name="U" value="2" id="2"><conta>)"
+    R"(<ROWconta name="B2" value="3"/></conta></ROWtipo></tipo></ROWopcao>)"
+    R"(<ROWopcao name="C" id="3"><tipo><ROWtipo name="T" value="1" id="1"><conta>)"
+    R"(<ROWconta name="C1" value="4"/><ROWconta name="%1" value="1.2"/></conta></ROWtipo></tipo></ROWopcao>)"
+    R"(</opcao></ROWcadastro>)");
 
 TEST_F(DocumentAssemblyTest, SmallModelGivesTheGoldenDocument) {
     installModel(kSmallModel);
@@ -183,6 +203,56 @@ TEST_F(DocumentAssemblyTest, DamagedModelsEndTheRunWithAnErrorNamingTheProblem) 
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("ERRO: ")));
     EXPECT_FALSE(QFile::exists(outputFile()));
+}
+
+// With a second attachment the document, the status lines and the log are those of one core,
+// whichever thread computed each opcao.
+TEST_F(DocumentAssemblyTest, SecondCoreGivesTheSameDocumentAndShowsTheWalkInOrder) {
+    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    for (const QString& model : {kSmallModel, kThreeOpcoes.arg(QStringLiteral("C2"))}) {
+        installModel(model);
+        observer = ScriptedObserver();
+        ASSERT_TRUE(run(2));
+        const QByteArray oneCore = test::readFile(outputFile());
+        const ScriptedObserver seen = observer;
+        observer = ScriptedObserver();
+        ASSERT_TRUE(run(2, second.get())) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(test::readFile(outputFile()), oneCore);
+        EXPECT_EQ(observer.statuses, seen.statuses);
+        EXPECT_EQ(observer.logRows, seen.logRows);
+        EXPECT_EQ(observer.restored, 1);
+    }
+    EXPECT_EQ(test::readFile(outputFile()).count("<dados "), 6);
+}
+
+// The last opcao is always the second core's: its error ends the run with the message of one
+// core, and nothing is written.
+TEST_F(DocumentAssemblyTest, ErrorOnTheSecondCoreEndsTheRunWithoutAFile) {
+    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    installModel(kThreeOpcoes.arg(QStringLiteral("Falha")));
+    installation.writeFile(outputFile(), "previous");
+    EXPECT_FALSE(run(1, second.get()));
+    EXPECT_NE(failedOn, std::thread::id());
+    EXPECT_NE(failedOn, std::this_thread::get_id());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("ERRO: Column unknown\nVALOR_X"));
+    EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
+    EXPECT_EQ(observer.restored, 0);
+}
+
+// A cancel at any keep-alive of a run with a second core stops both and writes nothing.
+TEST_F(DocumentAssemblyTest, CancelWithASecondCoreWritesNothing) {
+    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    installModel(kThreeOpcoes.arg(QStringLiteral("C2")));
+    installation.writeFile(outputFile(), "previous");
+    // The walk of this model keeps the window alive 28 times (waits for the second core add more).
+    for (int point = 1; point <= 28; ++point) {
+        observer = ScriptedObserver();
+        observer.cancelAtKeepAlive = point;
+        EXPECT_FALSE(run(1, second.get())) << point;
+        EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
 }
 
 }  // namespace
