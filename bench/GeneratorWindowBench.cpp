@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
+#include "data/EntityEntries.h"
 #include "data/ExerciseStartup.h"
 #include "generator/Generation.h"
 #include "generator/ui/TFrmGeraXML.h"
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
     window.setFolderChooser([&folder](QWidget*, const QString&, const QString&) { return folder; });
     window.findChild<QToolButton*>(QStringLiteral("EdtLocalButton"))->click();
     for (int index = 0; index < window.findChild<QComboBox*>(QStringLiteral("cbent"))->count(); ++index)
-        if (generator::entityCodeOfEntry(
-                window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) == entity)
+        if (data::entityCodeOfEntry(window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) ==
+            entity)
             window.findChild<QComboBox*>(QStringLiteral("cbent"))->setCurrentIndex(index);
     window.findChild<QComboBox*>(QStringLiteral("CbMes"))->setCurrentIndex(bimester - 1);
     window.resize(1000, 700);

@@ -7,7 +7,7 @@
 #include "classify/RowFields.h"
 #include "data/Dataset.h"
 #include "db/Database.h"
-#include "generator/Primitives.h"
+#include "db/SqlText.h"
 
 namespace lrf::classify {
 
@@ -287,7 +287,7 @@ QString CarriedCommitmentClassification::entityFilter(int entity, db::Connection
     const db::Result fichas = connection.query(
         QStringLiteral(
             "SELECT FICHA FROM DESDIS WHERE SUBSTRING(BALCO FROM 1 FOR 4) = '3211' AND EMPRESA = '") +
-        generator::sqlQuote(QString::number(entity)) + QStringLiteral("'"));
+        db::sqlQuote(QString::number(entity)) + QStringLiteral("'"));
     QStringList terms;
     for (const db::Row& row : fichas.rows)
         terms.append(QStringLiteral("FICHA = ") + data::valueAsText(row.value(0)));

@@ -1,6 +1,6 @@
 #include "classify/LookupSearch.h"
 
-#include "generator/Primitives.h"
+#include "db/SqlText.h"
 
 namespace lrf::classify {
 
@@ -23,7 +23,7 @@ QList<FieldDef> CourtAccountSearch::fields() {
 QString CourtAccountSearch::statement(Column column, const QString& text) {
     QString condition;
     if (!text.trimmed().isEmpty()) {
-        const QString quoted = generator::sqlQuote(text);
+        const QString quoted = db::sqlQuote(text);
         // clang-format off
         switch (column) {
             case Column::Group: condition = QStringLiteral(" WHERE A.CODTIPO = '") + quoted + QStringLiteral("'"); break;
@@ -53,7 +53,7 @@ QString CategorySearch::statement(Column column, const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("SELECT * FROM TABCATEC ORDER BY CATEC ASCENDING ");
-    const QString quoted = generator::sqlQuote(trimmed);
+    const QString quoted = db::sqlQuote(trimmed);
     // clang-format off
     if (column == Column::Category)
         return QStringLiteral("SELECT * FROM TABCATEC WHERE CATEC LIKE '") + quoted + QStringLiteral("%' ORDER BY CATEC ASCENDING ");

@@ -21,6 +21,7 @@
 #include "config/Settings.h"
 #include "data/ChartLoad.h"
 #include "data/DataModule.h"
+#include "data/EntityEntries.h"
 #include "data/ExerciseStartup.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
@@ -140,7 +141,7 @@ int generateCommand(const Arguments& arguments) {
             });
     }
 
-    if (!generator::entityExists(dataModule, entity))
+    if (!data::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
     ConsoleProgress progress;

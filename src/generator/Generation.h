@@ -31,16 +31,6 @@ struct GenerationChoice {
     bool secondAttachment = true;
 };
 
-// The entity list of the generator: "SELECT * FROM TABEMPRESA" in the order returned, each
-// entity as its code with at least four digits, " - " and its name.
-QStringList entityEntries(data::DataModule& dataModule);
-// Whether TABEMPRESA lists the entity (0, every entity, always counts).
-bool entityExists(data::DataModule& dataModule, int code);
-QString entityEntry(int code, const QString& name);
-// The entity code of an entry: the text before " - " (the whole text when there is none) as an
-// integer. Throws lrf::Error when it is not one.
-int entityCodeOfEntry(const QString& entry);
-
 // The checks before a run and the run parameters: output folder, unclassified commitments and
 // health and education allocations (refusals), the sibling modules' files (warnings), the
 // layout version of the account model (refusal), the months, the exercise year and the entity.

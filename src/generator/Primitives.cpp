@@ -107,9 +107,4 @@ QString entityFilter(const QString& prefix, int entityCode) {
     return prefix + QString::number(entityCode) + QLatin1Char('\'');
 }
 
-QString sqlQuote(const QString& text) {
-    QString quoted = text;
-    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 }  // namespace lrf::generator

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "db/SqlText.h"
+
 namespace lrf::generator {
 
 // A figure as written into a `dados` value: first rounded to ten-thousandths, then to
@@ -24,8 +26,7 @@ QString firstDayDate(const QString& month, const QString& year);
 // e.g. entityFilter(" and b.empresa = '", 3) == " and b.empresa = '3'".
 QString entityFilter(const QString& prefix, int entityCode);
 
-// Doubles every single quote, so that a value concatenated between quotes into SQL text
-// stays one literal.
-QString sqlQuote(const QString& text);
+// Every value concatenated into a figure statement goes through the database layer's quoting.
+using db::sqlQuote;
 
 }  // namespace lrf::generator

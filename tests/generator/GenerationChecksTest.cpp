@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
 #include "data/DataModule.h"
+#include "data/EntityEntries.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
@@ -73,13 +74,13 @@ TEST_F(GenerationChecksTest, ParametersOfARunThatMayStart) {
 }
 
 TEST_F(GenerationChecksTest, EntityCodeIsReadUpToTheSeparator) {
-    EXPECT_EQ(entityCodeOfEntry(QStringLiteral("0000 - CONSOLIDADO")), 0);
-    EXPECT_EQ(entityCodeOfEntry(QStringLiteral("12345 - ENTIDADE NOVA")), 12345);
-    EXPECT_THROW(entityCodeOfEntry(QString()), Error) << "an empty entity list cannot give a code";
+    EXPECT_EQ(data::entityCodeOfEntry(QStringLiteral("0000 - CONSOLIDADO")), 0);
+    EXPECT_EQ(data::entityCodeOfEntry(QStringLiteral("12345 - ENTIDADE NOVA")), 12345);
+    EXPECT_THROW(data::entityCodeOfEntry(QString()), Error) << "an empty entity list cannot give a code";
     EXPECT_EQ(prepare(12345)->entityCode, 12345);
-    EXPECT_TRUE(entityExists(*dataModule, 12));
-    EXPECT_TRUE(entityExists(*dataModule, 0));
-    EXPECT_FALSE(entityExists(*dataModule, 13));
+    EXPECT_TRUE(data::entityExists(*dataModule, 12));
+    EXPECT_TRUE(data::entityExists(*dataModule, 0));
+    EXPECT_FALSE(data::entityExists(*dataModule, 13));
 }
 
 TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {

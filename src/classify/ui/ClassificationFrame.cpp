@@ -21,9 +21,9 @@
 #include "data/DataModule.h"
 #include "data/DatabaseErrorMessages.h"
 #include "data/DatabaseLock.h"
+#include "data/EntityEntries.h"
 #include "data/UpdateResolver.h"
 #include "db/Database.h"
-#include "generator/Generation.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WaitWindowObserver.h"
@@ -161,7 +161,7 @@ void ClassificationFrame::buildControls() {
 void ClassificationFrame::fillEntitySelector() {
     cbent_->clear();
     cbent_->addItem(kConsolidated);
-    cbent_->addItems(generator::entityEntries(dataModule_));
+    cbent_->addItems(data::entityEntries(dataModule_));
     cbent_->setCurrentIndex(0);
 }
 
@@ -179,7 +179,7 @@ QString ClassificationFrame::entityFilter(int entity) {
 }
 
 void ClassificationFrame::cbentClick() {
-    const int entity = generator::entityCodeOfEntry(cbent_->currentText());
+    const int entity = data::entityCodeOfEntry(cbent_->currentText());
     if (entity == 0) {
         rows_.setFiltered(false);
         rows_.setFilter(QString());

@@ -28,6 +28,7 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
+#include "data/EntityEntries.h"
 #include "generator/Generation.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
@@ -237,7 +238,7 @@ void TFrmGeraXML::buildControls() {
 
 void TFrmGeraXML::fillEntities() {
     cbent_->clear();
-    for (const QString& entry : entityEntries(dataModule_))
+    for (const QString& entry : data::entityEntries(dataModule_))
         cbent_->addItem(entry.toUpper());
     cbent_->setCurrentIndex(cbent_->count() > 0 ? 0 : -1);
     CbMes_->setCurrentIndex(0);
@@ -279,8 +280,8 @@ void TFrmGeraXML::btngerarClick() {
     }
     running_ = true;
     try {
-        const GenerationChoice choice{entityCodeOfEntry(cbent_->currentText()), CbMes_->currentIndex() + 1,
-                                      outputFolder_};
+        const GenerationChoice choice{data::entityCodeOfEntry(cbent_->currentText()),
+                                      CbMes_->currentIndex() + 1, outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
         // the window keeps repainting and taking clicks inside every statement, however long.
         widgets::StatementThread statements;

@@ -17,7 +17,7 @@
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
 #include "data/DataModule.h"
-#include "generator/Generation.h"
+#include "data/EntityEntries.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
@@ -236,7 +236,7 @@ void AnnexEditor::FormShow() {
     readEntities();
     if (CbEnt_) {
         for (const Entity& entity : entities_)
-            CbEnt_->addItem(generator::entityEntry(entity.code, entity.name));
+            CbEnt_->addItem(data::entityEntry(entity.code, entity.name));
         CbEnt_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
     }
     loadOrBuild();
