@@ -266,15 +266,16 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
     installation.tableDefinitions = config::tableDefinitionDirectory(settings);
     installation.dataDirectory = config::dataDirectory(settings);
 
-    const QString currentFolder = base + QStringLiteral("ARQ%1/").arg(options.year);
-    const QString previousFolder = base + QStringLiteral("ARQ%1/").arg(options.year - 1);
-    const QString currentFile = currentFolder + QStringLiteral("VORN%1.FDB").arg(options.year);
-    const QString previousFile = previousFolder + QStringLiteral("VORN%1.FDB").arg(options.year - 1);
     const QString onServer = options.server.isEmpty() ? QString() : options.server + QLatin1Char(':');
     for (const QString& path : {installation.currentDatabase, installation.previousDatabase})
         requireInside(onServer + base, path);
     for (const QString& path : {installation.tableDefinitions, installation.dataDirectory})
         requireInside(base, path);
+    // The database files as this machine sees them: the server sees them under the same path.
+    const QString currentFile = installation.currentDatabase.mid(onServer.size());
+    const QString previousFile = installation.previousDatabase.mid(onServer.size());
+    const QString currentFolder = QFileInfo(currentFile).path();
+    const QString previousFolder = QFileInfo(previousFile).path();
 
     for (const QString& folder : {currentFolder, previousFolder}) {
         created.directory(folder);
