@@ -8,7 +8,7 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "generator/Primitives.h"
-#include "generator/ProcedureRowReuse.h"
+#include "generator/StatementReuse.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::generator {
@@ -62,20 +62,24 @@ data::CommandDataset& BlockContext::run(data::CommandDataset& dataset, const QSt
     return dataset;
 }
 
-data::CommandDataset& BlockContext::query(const QString& sql) {
+data::CommandDataset& BlockContext::reusedOrRun(data::CommandDataset& dataset, const QString& sql) {
     if (reuse_) {
         if (const std::optional<db::Result> answer = reuse_->answer(sql)) {
             if (recorder_)
                 recorder_(sql);
-            dataModule_.CdsGeral().openFetched(sql, *answer);
-            return dataModule_.CdsGeral();
+            dataset.openFetched(sql, *answer);
+            return dataset;
         }
     }
-    return run(dataModule_.CdsGeral(), sql);
+    return run(dataset, sql);
+}
+
+data::CommandDataset& BlockContext::query(const QString& sql) {
+    return reusedOrRun(dataModule_.CdsGeral(), sql);
 }
 
 data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) {
-    return run(dataModule_.CdsAux(), sql);
+    return reusedOrRun(dataModule_.CdsAux(), sql);
 }
 
 data::CommandDataset& BlockContext::queryPrevious(const QString& sql) {

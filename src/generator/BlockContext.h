@@ -22,7 +22,7 @@ class CommandDataset;
 
 namespace lrf::generator {
 
-class ProcedureRowReuse;
+class StatementReuse;
 
 // Where a figure block stands during a run and the primitives it builds its figures with:
 // the run parameters, the current model records and document elements, queries on the
@@ -99,12 +99,14 @@ public:
 
     // Every statement sent, in order, when a recorder is set (tests, --stats).
     void setStatementRecorder(std::function<void(const QString&)> recorder);
-    // Statements of the general query dataset that the reuse can answer are answered from rows
-    // fetched earlier in the run; without it every statement goes to the engine as written.
-    void setProcedureRowReuse(ProcedureRowReuse* reuse) { reuse_ = reuse; }
+    // Statements of the general and auxiliary query datasets that the reuse can answer are
+    // answered from rows fetched earlier in the run; without it every statement goes to the
+    // engine as written.
+    void setStatementReuse(StatementReuse* reuse) { reuse_ = reuse; }
 
 private:
     data::CommandDataset& run(data::CommandDataset& dataset, const QString& sql);
+    data::CommandDataset& reusedOrRun(data::CommandDataset& dataset, const QString& sql);
 
     const RunParameters& parameters_;
     data::DataModule& dataModule_;
@@ -118,7 +120,7 @@ private:
     const model::ModelConta* modelConta_ = nullptr;
     model::TXMLPeriodicidadeType* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
-    ProcedureRowReuse* reuse_ = nullptr;
+    StatementReuse* reuse_ = nullptr;
 };
 
 }  // namespace lrf::generator

@@ -9,8 +9,8 @@
 #include "data/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
-#include "generator/ProcedureRowReuse.h"
 #include "generator/SecondCore.h"
+#include "generator/StatementReuse.h"
 #include "model/AccountModel.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
@@ -146,21 +146,21 @@ struct ModelWalk {
     }
 };
 
-// The figure blocks' side of one attachment: their context and the reuse of its procedures' rows.
+// The figure blocks' side of one attachment: their context and the reuse of what it fetched.
 struct AttachmentFigures {
     AttachmentFigures(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
-                      const QString& dataDirectory, bool reuseProcedureRows,
+                      const QString& dataDirectory, bool reuseStatements,
                       std::function<void(const QString&)> recorder)
         : context(parameters, dataModule, observer, dataDirectory),
           reuse([&dataModule](const QString& sql) { return dataModule.Conexao().query(sql); }) {
         context.setStatementRecorder(std::move(recorder));
         // Reused rows stand for the whole run only inside its one snapshot transaction.
-        if (reuseProcedureRows && dataModule.Conexao().inTransaction())
-            context.setProcedureRowReuse(&reuse);
+        if (reuseStatements && dataModule.Conexao().inTransaction())
+            context.setStatementReuse(&reuse);
     }
 
     BlockContext context;
-    ProcedureRowReuse reuse;
+    StatementReuse reuse;
 };
 
 // The opcoes the second core takes, computed through the second attachment. Its statements reach
@@ -169,13 +169,13 @@ class SecondCoreWalk {
 public:
     SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
                    data::DataModule& dataModule, const data::DataModule::StatementTrace& trace,
-                   const QString& dataDirectory, bool reuseProcedureRows,
+                   const QString& dataDirectory, bool reuseStatements,
                    const std::function<void(const QString&)>& recorder,
                    const std::vector<std::unique_ptr<FigureFamily>>& families)
         : places_(places),
           dataModule_(dataModule),
           core_(int(places.size())),
-          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseProcedureRows,
+          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseStatements,
                    recorded(recorder)),
           walk_{core_.observer(), figures_.context, families} {
         if (trace)
@@ -261,13 +261,12 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
 
     const std::vector<OpcaoPlace> places = documentSkeleton(root, model.cadastros);
     const QString dataDirectory = config::dataDirectory(settings);
-    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseProcedureRows_,
-                              recorder_);
+    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseStatements_, recorder_);
     ModelWalk walk{observer_, figures.context, families_};
     std::optional<SecondCoreWalk> second;
     if (secondAttachment_) {
         second.emplace(places, parameters, *secondAttachment_, dataModule_.statementTrace(), dataDirectory,
-                       reuseProcedureRows_, recorder_, families_);
+                       reuseStatements_, recorder_, families_);
         walk.second = &second->core();
         second->start();
     }

@@ -46,9 +46,10 @@ public:
     // Every statement the figure blocks send, in order.
     void setStatementRecorder(std::function<void(const QString&)> recorder);
 
-    // Whether the revenue and expense procedures' rows are fetched once per period and reused
-    // (the default); off, every figure statement goes to the engine as written.
-    void setProcedureRowReuse(bool on) { reuseProcedureRows_ = on; }
+    // Whether statements are answered from rows fetched earlier in the run (the procedures' rows
+    // once per period, one statement per family of statements that differ only in their values;
+    // the default); off, every figure statement goes to the engine as written.
+    void setStatementReuse(bool on) { reuseStatements_ = on; }
 
     // A second attachment, inside its own read-only snapshot, whose thread computes opcoes while
     // this one computes the others (null: every figure through the data module's attachment).
@@ -69,7 +70,7 @@ private:
     MessageSink& messages_;
     std::vector<std::unique_ptr<FigureFamily>> families_;
     std::function<void(const QString&)> recorder_;
-    bool reuseProcedureRows_ = true;
+    bool reuseStatements_ = true;
     data::DataModule* secondAttachment_ = nullptr;
     QString writtenFile_;
 };

@@ -158,7 +158,7 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     observer.lockControls();
     DocumentAssembly assembly(dataModule, observer, messages);
     assembly.setStatementRecorder(std::move(statementRecorder));
-    assembly.setProcedureRowReuse(!choice.statementsOneByOne);
+    assembly.setStatementReuse(!choice.statementsOneByOne);
     assembly.setSecondAttachment(second.get());
     const bool written = assembly.run(*parameters);
     if (second)

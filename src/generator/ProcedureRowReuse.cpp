@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "generator/StatementText.h"
+
 namespace lrf::generator {
 namespace {
 
@@ -17,81 +19,11 @@ struct SumTerm {
     bool coalesced = false;
 };
 
-// A text as the engine compares it: trailing blanks do not count.
-QString withoutTrailingBlanks(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
-// Whether a stored value equals the literal by the engine's comparison; nothing when the
-// engine would convert the literal in a way this does not reproduce (it may refuse it).
-std::optional<bool> matches(const db::Column& column, const QVariant& value, const QString& literal) {
-    switch (column.type) {
-        case db::ColumnType::Text:
-            if (value.isNull())
-                return false;
-            return withoutTrailingBlanks(value.toString()) == withoutTrailingBlanks(literal);
-        case db::ColumnType::Integer:
-        case db::ColumnType::BigInt: {
-            static const QRegularExpression integer(QStringLiteral("^\\s*[-+]?\\d{1,18}\\s*$"));
-            if (!integer.match(literal).hasMatch())
-                return std::nullopt;
-            if (value.isNull())
-                return false;
-            return value.toLongLong() == literal.trimmed().toLongLong();
-        }
-        default:
-            return std::nullopt;
-    }
-}
-
 // A select item: name and the sum terms it adds up.
 struct Output {
     QString name;
     QList<SumTerm> terms;
 };
-
-// Pieces of text separated by separator outside parentheses and quotes.
-QStringList splitTopLevel(const QString& text, QChar separator) {
-    QStringList pieces;
-    int depth = 0;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('('))
-            ++depth;
-        else if (!quoted && c == QLatin1Char(')'))
-            --depth;
-        else if (!quoted && depth == 0 && c == separator) {
-            pieces.append(text.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    pieces.append(text.mid(start));
-    return pieces;
-}
-
-// The text without blanks around it and without parentheses that wrap all of it.
-QString unwrapped(QString text) {
-    for (;;) {
-        text = text.trimmed();
-        if (!text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
-            return text;
-        int depth = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('('))
-                ++depth;
-            else if (text.at(i) == QLatin1Char(')') && --depth == 0 && i + 1 < text.size())
-                return text;  // the first parenthesis closes before the end: "(a) + (b)"
-        }
-        text = text.mid(1, text.size() - 2);
-    }
-}
 
 // "<sum> AS <name>", where <sum> adds SUM(A.x) and COALESCE(SUM(A.x),0) terms.
 std::optional<Output> outputOf(const QString& item, const db::Result& rows) {
@@ -124,36 +56,9 @@ std::optional<Output> outputOf(const QString& item, const db::Result& rows) {
 bool appendConditions(const QString& text, const db::Result& allocations, QList<Condition>& conditions) {
     static const QRegularExpression condition(QStringLiteral("^\\s*B\\.(\\w+)\\s*=\\s*'((?:[^']|'')*)'\\s*$"),
                                               kCaseless);
-    static const QRegularExpression conjunction(QStringLiteral("\\s+AND\\s+"), kCaseless);
     if (text.trimmed().isEmpty())
         return true;
-    // Values are split on AND only outside quotes.
-    QStringList pieces;
-    QString rest = text;
-    for (;;) {
-        qsizetype at = -1;
-        bool quoted = false;
-        for (qsizetype i = 0; i < rest.size(); ++i) {
-            if (rest.at(i) == QLatin1Char('\'')) {
-                quoted = !quoted;
-                continue;
-            }
-            if (quoted)
-                continue;
-            const QRegularExpressionMatch match = conjunction.match(
-                rest, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-            if (match.hasMatch()) {
-                at = i;
-                pieces.append(rest.left(at));
-                rest = rest.mid(match.capturedEnd());
-                break;
-            }
-        }
-        if (at < 0) {
-            pieces.append(rest);
-            break;
-        }
-    }
+    const QStringList pieces = splitConjunction(text);
     for (const QString& piece : pieces) {
         const QRegularExpressionMatch match = condition.match(piece);
         if (!match.hasMatch())
@@ -216,7 +121,7 @@ std::optional<db::Result> ProcedureRowReuse::answer(const QString& sql) {
         bool passes = !allocation.at(allocationFicha).isNull();
         for (const Condition& each : conditions) {
             const std::optional<bool> equal =
-                matches(allocations.columns.at(each.column), allocation.at(each.column), each.value);
+                matchesLiteral(allocations.columns.at(each.column), allocation.at(each.column), each.value);
             if (!equal)
                 return std::nullopt;
             passes = passes && *equal;
