@@ -52,6 +52,19 @@ QString formatStatus(Firebird::IUtil* util, IStatus* status) {
 
 namespace {
 
+// Whether the engine inside this process opens the database file itself: no "server:" before
+// the path ("C:\\…" is a drive, not a server).
+bool openedInProcess(const QString& database) {
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon < 0 || (colon == 1 && database.at(0).isLetter());
+}
+
+// The engine sets up the lock table of a database at its first attachment in the process, in a
+// shared file it maps; all its hash slots are written then, 8 191 by default, which for a run
+// that only reads outweighs everything else it writes but the document. A process with a few
+// attachments needs few slots.
+constexpr const char* kInProcessLockTable = "LockHashSlots = 101";
+
 // Read committed seeing the latest committed version, waiting for locks, read-write.
 const unsigned char kTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                                 isc_tpb_rec_version, isc_tpb_wait};
@@ -359,6 +372,8 @@ struct Connection::Impl {
             dpb->insertString(st(), isc_dpb_sql_role_name, encodeWindows1252(settings.role).constData());
         dpb->insertInt(st(), isc_dpb_sql_dialect, settings.dialect);
         dpb->insertTag(st(), isc_dpb_utf8_filename);
+        if (openedInProcess(settings.database))
+            dpb->insertString(st(), isc_dpb_config, kInProcessLockTable);
         if (creating)
             dpb->insertInt(st(), isc_dpb_page_size, kPageSize);
         const unsigned length = dpb->getBufferLength(st());
