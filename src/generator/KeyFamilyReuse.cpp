@@ -20,7 +20,8 @@ struct StatementFamily {
 
 namespace {
 
-// A condition of the statement; a candidate key is "<column> = '<value>'".
+// A condition of the statement; a candidate key is "<alias>.<column> = '<value>'", the column
+// qualified so that it names the same column in the select list and the grouping.
 struct Condition {
     QString text;
     QString column;  // empty when not a candidate
@@ -97,8 +98,7 @@ bool isClause(const QList<TopLevelWord>& words, qsizetype i, const char* first) 
 }
 
 std::optional<Statement> parsed(const QString& sql) {
-    static const QRegularExpression candidate(
-        QStringLiteral("^((?:\\w+\\.)?\\w+)\\s*=\\s*'([0-9.,/:_\\- ]*)'$"));
+    static const QRegularExpression candidate(QStringLiteral("^(\\w+\\.\\w+)\\s*=\\s*'([0-9.,/:_\\- ]*)'$"));
     const QString text = sql.trimmed();
     const QList<TopLevelWord> words = topLevelWords(text);
     if (words.isEmpty() || words.first().upper != QLatin1String("SELECT") || words.first().at != 0)

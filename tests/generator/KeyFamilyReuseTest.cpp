@@ -161,6 +161,7 @@ TEST_F(KeyFamilyReuseTest, OtherFormsGoToTheEngineAndRefusedStatementsFail) {
             QStringLiteral("WHERE B.CODIGO = '1.00' GROUP BY B.GRUPO"),
         sum + QStringLiteral("WHERE M.MES = 3"),
         sum + QStringLiteral("WHERE B.GRUPO = 'A1'"),
+        sum + QStringLiteral("WHERE CODIGO = '1.00'"),
         sum + QStringLiteral("WHERE B.CODIGO = '1.00' GROUP BY B.GRUPO HAVING COUNT(*) > 1"),
         sum + QStringLiteral("WHERE B.CODIGO = '1.00' UNION SELECT 1 FROM ALOC"),
     };
