@@ -214,23 +214,30 @@ data::DataModule* openedModule(const cli::SampleInstallation& sample) {
     return dataModule;
 }
 
-// A whole run with the procedures' rows reused and one with every statement sent as written
-// give the same bytes, on the sample and on its scaled copy; the reuse sends fewer procedure calls.
-TEST_F(GenerateRunTest, ReusedProcedureRowsGiveTheSameDocumentByteForByte) {
+// A whole run that reuses what it fetched (procedure rows, statement families) and one with every
+// statement sent as written give the same bytes, on the sample, its scaled copy and a copy a
+// hundred times over; the reuse sends fewer statements and fewer procedure calls.
+TEST_F(GenerateRunTest, ReuseGivesTheSameDocumentByteForByte) {
+    const cli::SampleInstallation hundredfold =
+        cli::createSampleInstallation({temp->file(QStringLiteral("hundredfold")), 2009, 100});
     for (const cli::SampleInstallation* sample :
-         {static_cast<const cli::SampleInstallation*>(installation), &scaled()}) {
+         {static_cast<const cli::SampleInstallation*>(installation), &scaled(), &hundredfold}) {
+        SCOPED_TRACE(sample->iniFile.toStdString());
         QByteArray documents[2];
+        int statements[2] = {0, 0};
         int procedureCalls[2] = {0, 0};
         for (const bool oneByOne : {false, true}) {
             const std::unique_ptr<data::DataModule> dataModule(openedModule(*sample));
-            int& calls = procedureCalls[oneByOne];
-            dataModule->setStatementTrace([&calls](config::ExerciseDatabase, const QString& sql, qint64) {
-                if (sql.contains(QStringLiteral("_NIVEL"), Qt::CaseInsensitive))
-                    ++calls;
-            });
+            dataModule->setStatementTrace(
+                [&, oneByOne](config::ExerciseDatabase, const QString& sql, qint64) {
+                    ++statements[oneByOne];
+                    if (sql.contains(QStringLiteral("_NIVEL"), Qt::CaseInsensitive))
+                        ++procedureCalls[oneByOne];
+                });
             RecordingMessageSink messages;
             QuietObserver observer;
-            const QString out = folder(QStringLiteral("reuse%1%2").arg(sample == installation).arg(oneByOne));
+            const QString out = folder(
+                QStringLiteral("reuse-%1-%2").arg(QFileInfo(sample->iniFile).dir().dirName()).arg(oneByOne));
             generator::GenerationChoice choice{0, 3, out};
             choice.statementsOneByOne = oneByOne;
             ASSERT_EQ(generator::generate(*dataModule, observer, messages, choice),
@@ -239,7 +246,9 @@ TEST_F(GenerateRunTest, ReusedProcedureRowsGiveTheSameDocumentByteForByte) {
         }
         EXPECT_FALSE(documents[0].isEmpty());
         EXPECT_EQ(documents[0], documents[1]);
-        // Statements of other forms (grouped, with subqueries) still call the procedures themselves.
+        EXPECT_LT(statements[0] * 2, statements[1]) << statements[0] << " / " << statements[1];
+        // Statements of other forms (with subqueries, the first of a family) still call the
+        // procedures themselves.
         EXPECT_LT(procedureCalls[0] * 3, procedureCalls[1] * 2)
             << procedureCalls[0] << " / " << procedureCalls[1];
     }
