@@ -24,7 +24,7 @@ struct GenerationChoice {
     int bimester = 1;    // 1 to 6
     QString outputFolder;
     // For comparisons and benchmarks: every figure statement sent to the engine as written,
-    // without reusing the procedures' rows within the run.
+    // without reusing within the run what earlier statements fetched.
     bool statementsOneByOne = false;
     // Both cores: a second attachment computes part of the figures at the same time (not with
     // statements one by one, which keep a single attachment and the order as written).

@@ -52,41 +52,13 @@ const QSet<QString> kUnhandledWords{
     QStringLiteral("BETWEEN"),  QStringLiteral("CASE"),  QStringLiteral("LIMIT"), QStringLiteral("FETCH"),
     QStringLiteral("OFFSET")};
 
-// The text without the subqueries "(SELECT …)" it contains.
-QString withoutSubqueries(QString text) {
-    static const QRegularExpression subquery(QStringLiteral("\\(\\s*SELECT\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    for (QRegularExpressionMatch match = subquery.match(text); match.hasMatch();
-         match = subquery.match(text)) {
-        const qsizetype start = match.capturedStart();
-        qsizetype end = start;
-        int depth = 0;
-        QChar quote;
-        for (; end < text.size(); ++end) {
-            const QChar c = text.at(end);
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                quote = c;
-            } else if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')') && --depth == 0) {
-                break;
-            }
-        }
-        text.remove(start, end + 1 - start);
-    }
-    return text;
-}
-
 // Whether a select item adds rows up. Without grouping, one such item makes the statement give
 // exactly one row: the engine refuses bare columns beside it.
 bool anyItemAggregates(const QString& items) {
     static const QRegularExpression aggregate(QStringLiteral("\\b(SUM|COUNT|MIN|MAX|AVG)\\s*\\("),
                                               QRegularExpression::CaseInsensitiveOption);
     for (const QString& item : splitTopLevel(items, QLatin1Char(',')))
-        if (aggregate.match(withoutSubqueries(item)).hasMatch())
+        if (aggregate.match(outsideQuotesAndSubqueries(item)).hasMatch())
             return true;
     return false;
 }

@@ -6,9 +6,9 @@ namespace lrf::generator {
 namespace {
 
 // Walks the text keeping track of parentheses and quoted text ('…' values, "…" names); calls
-// visit(i) for each character at the top level.
+// visit(i, depth) for each character outside quotes, depth counting the parentheses open before it.
 template <typename Visit>
-void walkTopLevel(const QString& text, Visit visit) {
+void walkOutsideQuotes(const QString& text, Visit visit) {
     int depth = 0;
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -18,15 +18,26 @@ void walkTopLevel(const QString& text, Visit visit) {
                 quote = QChar();
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        else if (c == QLatin1Char('('))
+            continue;
+        }
+        visit(i, depth);
+        if (c == QLatin1Char('('))
             ++depth;
         else if (c == QLatin1Char(')'))
             --depth;
-        else if (depth == 0)
-            visit(i);
     }
+}
+
+// Calls visit(i) for each character at the top level, parentheses aside.
+template <typename Visit>
+void walkTopLevel(const QString& text, Visit visit) {
+    walkOutsideQuotes(text, [&](qsizetype i, int depth) {
+        const QChar c = text.at(i);
+        if (depth == 0 && c != QLatin1Char('(') && c != QLatin1Char(')'))
+            visit(i);
+    });
 }
 
 bool isWordCharacter(QChar c) {
@@ -76,6 +87,27 @@ QStringList splitConjunction(const QString& text) {
     }
     pieces.append(text.mid(start));
     return pieces;
+}
+
+QString outsideQuotesAndSubqueries(const QString& text) {
+    static const QRegularExpression subquery(QStringLiteral("\\(\\s*SELECT\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString kept;
+    int inside = -1;  // the depth of the subquery being left out
+    walkOutsideQuotes(text, [&](qsizetype i, int depth) {
+        const QChar c = text.at(i);
+        if (inside < 0 && c == QLatin1Char('(') &&
+            subquery
+                .match(text, i, QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption)
+                .hasMatch())
+            inside = depth + 1;
+        if (inside < 0)
+            kept.append(c);
+        else if (c == QLatin1Char(')') && depth == inside)
+            inside = -1;
+    });
+    return kept;
 }
 
 QString unwrapped(QString text) {

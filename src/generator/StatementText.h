@@ -28,6 +28,9 @@ struct TopLevelWord {
 // a name after a "." (a qualified column) is not one.
 QList<TopLevelWord> topLevelWords(const QString& text);
 
+// The text without its quoted parts and its subqueries "(SELECT …)".
+QString outsideQuotesAndSubqueries(const QString& text);
+
 // The text without blanks around it and without parentheses that wrap all of it.
 QString unwrapped(QString text);
 
