@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -108,6 +109,9 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
     QPointer<generator::ui::TFrmGeraXML> window =
         qobject_cast<generator::ui::TFrmGeraXML*>(mainWindow.openChildWindow(QStringLiteral("btngerador")));
     ASSERT_TRUE(window);
+    // The window takes its events at every step of the walk: the signal raised after the third
+    // row is seen at the next step, whatever the machine's speed.
+    window->setFrameInterval(std::chrono::milliseconds(0));
     window->setFolderChooser([&output](QWidget*, const QString&, const QString&) { return output.path(); });
     window->findChild<QAbstractButton*>(QStringLiteral("EdtLocalButton"))->click();
 
@@ -136,9 +140,9 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
 
     EXPECT_TRUE(sent);
     EXPECT_EQ(quits, QList<int>{143});
-    // The window takes its events (the signal's among them) a few times a second, so some contas
-    // may still be written after the signal; the run must stop long before the model's end.
-    EXPECT_LT(log->rowCount(), contas / 2) << "the run stopped at a cancel check soon after the signal";
+    // Raised after the third row, taken from the pipe at the next step, seen at the next check.
+    EXPECT_LE(log->rowCount(), 5) << "the run stopped at a cancel check soon after the signal";
+    EXPECT_GT(contas, 100);
     EXPECT_FALSE(mainWindow.isCancelRequested()) << "the run took the request";
     EXPECT_EQ(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
         << "no document, no temporary file";

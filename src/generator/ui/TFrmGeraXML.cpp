@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -89,11 +90,11 @@ public:
         item->setIcon(0, rowIcon_);
         window_.lstArqs_->scrollToItem(item);
     }
-    // The window takes its events twenty times a second: repainting it after every step of the
-    // walk would cost the run many times its queries, and the eye sees no difference. (Inside a
-    // long statement the statement thread keeps the window's events going.)
+    // The window takes its events once a frame (see setFrameInterval): repainting it after every
+    // step of the walk would cost the run many times its queries, and the eye sees no difference.
+    // (Inside a long statement the statement thread keeps the window's events going.)
     void keepAlive() override {
-        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kFrameMilliseconds)
+        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < frameInterval_.count())
             return;
         showProgress();
         QCoreApplication::processEvents();
@@ -108,9 +109,11 @@ public:
     // The folder button stays usable during a run: the file goes where the field points now.
     QString outputFolder(const QString&) override { return window_.outputFolder_; }
 
+    void setFrameInterval(std::chrono::milliseconds interval) { frameInterval_ = interval; }
+
 private:
-    static constexpr qint64 kFrameMilliseconds = 50;
     TFrmGeraXML& window_;
+    std::chrono::milliseconds frameInterval_{50};
     QIcon rowIcon_;
     QElapsedTimer sinceEvents_;
     QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
@@ -250,6 +253,10 @@ void TFrmGeraXML::setFolderChooser(FolderChooser chooser) {
 
 void TFrmGeraXML::setStatementRecorder(std::function<void(const QString&)> recorder) {
     statementRecorder_ = std::move(recorder);
+}
+
+void TFrmGeraXML::setFrameInterval(std::chrono::milliseconds interval) {
+    observer_->setFrameInterval(interval);
 }
 
 void TFrmGeraXML::setOutputFolder(const QString& folder) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     void setFolderChooser(FolderChooser chooser);
     // Receives every statement the figure blocks send during a run.
     void setStatementRecorder(std::function<void(const QString&)> recorder);
+    // How often a run lets the window take its events: twenty times a second by default; zero
+    // takes them at every step of the walk (tests see each step where it happens).
+    void setFrameInterval(std::chrono::milliseconds interval);
 
     // "Gerar XML". A click that arrives while a cancelled run is still winding down starts the new
     // run once that one has returned.

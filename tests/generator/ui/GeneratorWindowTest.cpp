@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -20,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -110,6 +110,9 @@ protected:
         window = qobject_cast<TFrmGeraXML*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
         flushEvents();
         if (window) {
+            // Every step of the walk takes the window's events, so a click scripted for a log row lands
+            // there whatever the machine's speed.
+            window->setFrameInterval(std::chrono::milliseconds(0));
             window->setFolderChooser([this](QWidget*, const QString&, const QString&) { return outputDir; });
             button(QStringLiteral("EdtLocalButton"))->click();
         }
@@ -367,19 +370,16 @@ TEST_F(GeneratorWindowTest, ProgressAndStatusMoveAndTheWindowRepaintsDuringTheRu
     const QList<QStringList> contas = modelRows();
     const int all = int(contas.size());
     ASSERT_GT(all, 100);
-    for (int rows : {2, all / 4, all / 2, all - 1})
+    const QList<int> thresholds = {2, all / 4, all / 2, all - 1};
+    for (int rows : thresholds)
         atLogRow(rows, take);
     button(QStringLiteral("btngerar"))->click();
 
-    // The window takes its events a few times a second: two thresholds passed between two of
-    // those moments give one snapshot of that moment.
-    snapshots.erase(std::unique(snapshots.begin(), snapshots.end(),
-                                [](const Snapshot& a, const Snapshot& b) { return a.rows == b.rows; }),
-                    snapshots.end());
-    ASSERT_GE(snapshots.size(), 2);
+    ASSERT_EQ(snapshots.size(), thresholds.size());
     for (qsizetype i = 0; i < snapshots.size(); ++i) {
         const Snapshot& s = snapshots[i];
         SCOPED_TRACE(s.rows);
+        EXPECT_EQ(s.rows, thresholds[i]) << "the keep-alive right after that row";
         EXPECT_TRUE(s.running);
         EXPECT_TRUE(s.locked);
         EXPECT_EQ(s.closeCaption, QStringLiteral("Cancelar"));
