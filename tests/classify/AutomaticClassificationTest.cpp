@@ -170,6 +170,7 @@ TEST_F(Classifying, RefusedRowRollsEverythingBack) {
 
     EXPECT_FALSE(report.applied);
     EXPECT_EQ(report.refused, 1);
+    EXPECT_EQ(report.written, 0) << "rolled back: nothing of the run is in the database";
     EXPECT_EQ(stored(connection(), "RECDIS"),
               (QStringList{"1|<null>|<null>|<null>", "2|<null>|<null>|<null>", "3|<null>|<null>|<null>"}));
     EXPECT_EQ(messages_.shown,

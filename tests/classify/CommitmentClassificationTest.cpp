@@ -305,6 +305,7 @@ TEST_F(Commitments, RefusedCommitmentRollsTheWholeRunBack) {
 
     EXPECT_FALSE(report.applied);
     EXPECT_EQ(report.refused, 1);  // not tried again with the commitments after it
+    EXPECT_EQ(report.written, 0) << "rolled back: nothing of the run is in the database";
     ASSERT_EQ(report.errors.size(), 1);
     EXPECT_TRUE(report.errors.first().contains("CK_TEST_REFUSE")) << report.errors.first().toStdString();
     EXPECT_EQ(stored(), kUntouched);

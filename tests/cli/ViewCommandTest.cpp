@@ -152,10 +152,14 @@ TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
         EXPECT_EQ(output.err(), QStringLiteral("Atenção: Não há Registros para Imprimir!!!\n"));
         EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("f.pdf"))));
     }
-    CapturedOutput output;
-    EXPECT_EQ(
-        cli::runCommand({QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QStringLiteral("7")}),
-        cli::kRefused);
+    // The menu's last tipo is [2]: one past it, far past it and before the first are refused.
+    for (const char* tipo : {"3", "7", "-1"}) {
+        CapturedOutput output;
+        EXPECT_EQ(cli::runCommand(
+                      {QStringLiteral("view"), *folder, QStringLiteral("--tipo"), QString::fromLatin1(tipo)}),
+                  cli::kRefused)
+            << tipo;
+    }
 }
 
 TEST_F(ViewCommandTest, TheClientRecordAndLogoComeFromTheInstallation) {

@@ -48,10 +48,11 @@ QByteArray manyFields(int count) {
     return fields;
 }
 
+// A row giving F0 … F<attributes - 1> the value 1 (the fields of manyFields).
 QByteArray wideRow(int attributes) {
     QByteArray row = "<ROW";
     for (int i = 0; i < attributes; ++i)
-        row += " a" + QByteArray::number(i) + "=\"1\"";
+        row += " F" + QByteArray::number(i) + "=\"1\"";
     return row + "/>";
 }
 
@@ -89,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"nested fields one level too deep", [] { return packet(nestedChain(17), ""); },
                     "níveis demais (limite do leitor: 16)"},
         HostileCase{"a row with 50000 attributes",
-                    [] { return packet("<FIELD attrname=\"a0\" fieldtype=\"i4\"/>", wideRow(50000)); },
+                    [] { return packet("<FIELD attrname=\"F0\" fieldtype=\"i4\"/>", wideRow(50000)); },
+                    "atributos demais (limite do leitor: 1000) (linha 1)"},
+        HostileCase{"a row with one attribute too many",
+                    [] { return packet(manyFields(1000), wideRow(1001)); },
                     "atributos demais (limite do leitor: 1000) (linha 1)"},
         HostileCase{"a level with 1001 fields", [] { return packet(manyFields(1001), ""); },
                     "campos demais em um nível (limite do leitor: 1000)"},
@@ -100,6 +104,37 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"empty rows of a thousand fields",
                     [] { return packet(manyFields(1000), repeated("<ROW/>", 4001)); },
                     "valores demais (linhas × campos) (limite do leitor: 4000000)"}));
+
+// Each bound itself is still read: the packets one past it are refused above.
+struct BoundCase {
+    const char* why;
+    QByteArray (*bytes)();
+    int rows;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) {
+    *out << c.why;
+}
+
+class PacketAtItsBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(PacketAtItsBound, IsRead) {
+    EXPECT_EQ(readDataPacket(GetParam().bytes(), "no-limite.xml").rowCount(), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, PacketAtItsBound,
+    ::testing::Values(BoundCase{"a row with 1000 attributes",
+                                [] { return packet(manyFields(1000), wideRow(1000)); }, 1},
+                      BoundCase{"a level with 1000 fields", [] { return packet(manyFields(1000), ""); }, 0},
+                      BoundCase{"1000000 rows",
+                                [] {
+                                    return packet("<FIELD attrname=\"A\" fieldtype=\"i4\"/>",
+                                                  repeated("<ROW/>", 1'000'000));
+                                },
+                                1'000'000},
+                      BoundCase{"4000 empty rows of a thousand fields",
+                                [] { return packet(manyFields(1000), repeated("<ROW/>", 4000)); }, 4000}));
 
 long peakResidentKilobytes() {
     rusage usage{};
@@ -136,19 +171,23 @@ TEST(HostilePacketMemory, ManyNestedFieldsTimesRowsReadInMemoryProportionalToThe
     EXPECT_LT(grown, 64 * 1024) << "peak grew by " << grown << " KB for a " << bytes.size() << " byte packet";
 }
 
-// The nested levels the account model needs (six) still read, values at the deepest level.
-TEST(HostilePacketMemory, SixNestedLevelsStillRead) {
-    QByteArray rows = "<ROW A=\"6\"/>";
-    for (int level = 5; level >= 1; --level)
-        rows = "<ROW A=\"" + QByteArray::number(level) + "\"><N>" + rows + "</N></ROW>";
-    Dataset read = readDataPacket(packet(nestedChain(6), rows), "ID_KARVO2009.XML");
-    const Dataset* level = &read;
-    for (int depth = 1; depth < 6; ++depth) {
-        ASSERT_EQ(level->rowCount(), 1);
-        EXPECT_EQ(level->rowValues(0).at(0).toString(), QString::number(depth));
-        level = &level->rowNested(0, 1);
+// The nested levels the account model needs (six), and the reader's bound (sixteen), still
+// read, values at the deepest level.
+TEST(HostilePacketMemory, NestedLevelsUpToTheBoundStillRead) {
+    for (const int levels : {6, PacketLimits::nestingDepth}) {
+        SCOPED_TRACE(levels);
+        QByteArray rows = "<ROW A=\"" + QByteArray::number(levels) + "\"/>";
+        for (int level = levels - 1; level >= 1; --level)
+            rows = "<ROW A=\"" + QByteArray::number(level) + "\"><N>" + rows + "</N></ROW>";
+        Dataset read = readDataPacket(packet(nestedChain(levels), rows), "ID_KARVO2009.XML");
+        const Dataset* level = &read;
+        for (int depth = 1; depth < levels; ++depth) {
+            ASSERT_EQ(level->rowCount(), 1);
+            EXPECT_EQ(level->rowValues(0).at(0).toString(), QString::number(depth));
+            level = &level->rowNested(0, 1);
+        }
+        EXPECT_EQ(level->rowValues(0).at(0).toString(), QString::number(levels));
     }
-    EXPECT_EQ(level->rowValues(0).at(0).toString(), "6");
 }
 
 // A file has no cancel check of its own: SIGINT or SIGTERM once waited for the end of a slow

@@ -113,8 +113,15 @@ TEST(ManualFiles, TypedAmountTextIsKeptInTheFormTheGeneratorReads) {
         const char* kept;
     };
     const Case cases[] = {
-        {"1.500,5", "1500,50"}, {"1500,50", "1500,50"}, {"2500.25", "2500,25"}, {" -12,345 ", "-12,345"},
-        {"", "0,00"},           {"-0", "0,00"},         {"1,5e3", "1500,00"},
+        {"1.500,5", "1500,50"},
+        {"1500,50", "1500,50"},
+        {"2500.25", "2500,25"},
+        {" -12,345 ", "-12,345"},
+        {"", "0,00"},
+        {"-0", "0,00"},
+        {"1,5e3", "1500,00"},
+        // Exactly the field's width of 20 characters.
+        {"-1234567890123456", "-1234567890123456,00"},
     };
     for (const Case& c : cases) {
         const QString kept = typedAmountText(QString::fromUtf8(c.typed), 20);
@@ -125,7 +132,9 @@ TEST(ManualFiles, TypedAmountTextIsKeptInTheFormTheGeneratorReads) {
     EXPECT_EQ(amountFromTypedText(typedAmountText(QStringLiteral("0,1"), 20)), 0.1);
     for (const char* refused : {"dois mil", "1 500,00", "R$ 10", "12,3,4"})
         EXPECT_THROW(typedAmountText(QString::fromUtf8(refused), 20), Error) << refused;
-    EXPECT_THROW(typedAmountText(QStringLiteral("123456789012345678901"), 20), Error);
+    // One character over the width, and far over it.
+    for (const char* tooWide : {"-12345678901234560", "123456789012345678901"})
+        EXPECT_THROW(typedAmountText(QString::fromUtf8(tooWide), 20), Error) << tooWide;
 }
 
 TEST(ManualFiles, NetRevenueRowsGoToTheFirstQueriedEntityOrEntity0) {

@@ -127,12 +127,13 @@ TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {
         QStringLiteral("Outras"),
         QStringLiteral("300"),
         QStringLiteral("1"),
-        {Conta{
-             QStringLiteral("Primeira"),
-             QStringLiteral("3.1"),
-             QStringLiteral("31"),
-             {period(QStringLiteral("1"), {{QStringLiteral("valor_orcado"), QStringLiteral("10.00")},
-                                           {QStringLiteral("valor_atualizado"), QStringLiteral("11.00")}})}},
+        // A figure named twice: one column, the second value with the other values.
+        {Conta{QStringLiteral("Primeira"),
+               QStringLiteral("3.1"),
+               QStringLiteral("31"),
+               {period(QStringLiteral("1"), {{QStringLiteral("valor_orcado"), QStringLiteral("10.00")},
+                                             {QStringLiteral("valor_atualizado"), QStringLiteral("11.00")},
+                                             {QStringLiteral("valor_orcado"), QStringLiteral("12.00")}})}},
          // Figures in another order, one figure more, a second period and an id that is no number.
          Conta{QStringLiteral("Segunda"),
                QStringLiteral("3.2"),
@@ -150,7 +151,8 @@ TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {
     const DisplayTable table = buildDisplayTable(tipo);
     EXPECT_EQ(columnNames(table.rows), (QStringList{"Name", "Value", "Id", "Periodicidade_1",
                                                     "valor_orcado_1", "valor_atualizado_1", "Outros"}));
-    EXPECT_EQ(rowTexts(table.rows, 0), (QStringList{"Primeira", "3.1", "31", "1", "10.00", "11.00", ""}));
+    EXPECT_EQ(rowTexts(table.rows, 0),
+              (QStringList{"Primeira", "3.1", "31", "1", "10.00", "11.00", "valor_orcado_1: 12.00"}));
     EXPECT_EQ(rowTexts(table.rows, 1),
               (QStringList{"Segunda", "3.2", "", "1", "20.00", "21.00",
                            "Id: A7; valor_pago_1: 22.00; Periodicidade_2: 2; valor_orcado_2: 23.00"}));
