@@ -22,7 +22,7 @@
 #include "data/EntityEntries.h"
 #include "data/ExerciseStartup.h"
 #include "generator/Generation.h"
-#include "generator/ui/TFrmGeraXML.h"
+#include "generator/ui/GeneratorWindow.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
 
     BenchHost host;
-    generator::ui::TFrmGeraXML window(host, dataModule);
+    generator::ui::GeneratorWindow window(host, dataModule);
     window.setFolderChooser([&folder](QWidget*, const QString&, const QString&) { return folder; });
     window.findChild<QToolButton*>(QStringLiteral("EdtLocalButton"))->click();
     for (int index = 0; index < window.findChild<QComboBox*>(QStringLiteral("cbent"))->count(); ++index)
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         sinceTick.start();
         ticker.start(1);
         windowRun.start();
-        window.btngerarClick();
+        window.startRun();
         ticker.stop();
         QApplication::quit();
     });

@@ -12,15 +12,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "model/DocumentElements.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
-#include "model/UXML.h"
 #include "viewer/ViewerDocument.h"
 #include "viewer/ViewerMenu.h"
 
 namespace {
 
-void addConta(lrf::model::TXMLTipoType& tipo, int number) {
+void addConta(lrf::model::TipoElement& tipo, int number) {
     auto& conta = tipo.add();
     conta.setName(QStringLiteral("Receita de Impostos, Taxas e Contribuições %1").arg(number));
     conta.setValue(QStringLiteral("1.1.12.%1.00").arg(number % 100, 2, 10, QLatin1Char('0')));
@@ -46,7 +46,7 @@ QString writeLargeDocument(const QString& dir) {
     constexpr int kOpcoesPerCadastro = 3;
     constexpr int kCadastros = 12;
     lrf::model::OutputDocument document;
-    auto& root = document.bindRoot<lrf::model::TXMLSistemaType>();
+    auto& root = document.bindRoot<lrf::model::SistemaElement>();
     root.setName(QStringLiteral("LRF"));
     root.setProperties(QStringLiteral("lrfcapturacontas"));
     root.setValue(QStringLiteral("6"));

@@ -121,8 +121,8 @@ QString mainWindowCaption(const QString& programDirectory, const QString& versio
            QStringLiteral(" - Versão: ") + version;
 }
 
-TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable navigation,
-                                       MainWindowOptions options, QWidget* parent)
+MainWindow::MainWindow(MessageSink& messages, NavigationTable navigation, MainWindowOptions options,
+                       QWidget* parent)
     : QMainWindow(parent),
       messages_(messages),
       navigation_(std::move(navigation)),
@@ -157,12 +157,12 @@ TFrmPrincipalXMLRV::TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable na
     versionPane_->setText(QStringLiteral("Vrs: ") + version);
 }
 
-TFrmPrincipalXMLRV::~TFrmPrincipalXMLRV() {
+MainWindow::~MainWindow() {
     // The child goes first, while the frame it may still talk to is whole.
     delete child_.data();
 }
 
-QWidget* TFrmPrincipalXMLRV::createHeader() {
+QWidget* MainWindow::createHeader() {
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("header"));
     header->setFixedHeight(kHeaderHeight);
@@ -199,14 +199,14 @@ QWidget* TFrmPrincipalXMLRV::createHeader() {
     powerButton->setIcon(powerIcon());
     powerButton->setIconSize(QSize(32, 32));
     powerButton->setAutoRaise(true);
-    connect(exitButton, &QToolButton::clicked, this, &TFrmPrincipalXMLRV::exitClicked);
-    connect(powerButton, &QToolButton::clicked, this, &TFrmPrincipalXMLRV::exitClicked);
+    connect(exitButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
+    connect(powerButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
     layout->addWidget(exitButton);
     layout->addWidget(powerButton);
     return header;
 }
 
-QWidget* TFrmPrincipalXMLRV::createNavigationBar() {
+QWidget* MainWindow::createNavigationBar() {
     // An accordion: QToolBox keeps exactly one group open.
     navigationBar_ = new QToolBox(this);
     navigationBar_->setObjectName(QStringLiteral("navigationBar"));
@@ -246,7 +246,7 @@ QWidget* TFrmPrincipalXMLRV::createNavigationBar() {
     return navigationBar_;
 }
 
-void TFrmPrincipalXMLRV::createStatusBar() {
+void MainWindow::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     bar->setSizeGripEnabled(false);
@@ -269,28 +269,28 @@ void TFrmPrincipalXMLRV::createStatusBar() {
     bar->addPermanentWidget(versionPane_);
     updateClock();
     clockTimer_.setInterval(1000);
-    connect(&clockTimer_, &QTimer::timeout, this, &TFrmPrincipalXMLRV::updateClock);
+    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::updateClock);
     clockTimer_.start();
 }
 
-void TFrmPrincipalXMLRV::updateClock() {
+void MainWindow::updateClock() {
     const QDateTime now = QDateTime::currentDateTime();
     datePane_->setText(workstationLocale().toString(now.date(), QLocale::LongFormat));
     clockPane_->setText(now.time().toString(QStringLiteral("h:mm:ss")));
 }
 
-QToolButton* TFrmPrincipalXMLRV::navigationButton(const QString& name) const {
+QToolButton* MainWindow::navigationButton(const QString& name) const {
     return navigationBar_->findChild<QToolButton*>(name);
 }
 
-QList<QToolButton*> TFrmPrincipalXMLRV::allNavigationButtons() const {
+QList<QToolButton*> MainWindow::allNavigationButtons() const {
     QList<QToolButton*> buttons;
     for (const NavigationButton& entry : navigation_)
         buttons.append(navigationButton(entry.name));
     return buttons;
 }
 
-void TFrmPrincipalXMLRV::setNavigationEnabled(const QString& name, bool enabled) {
+void MainWindow::setNavigationEnabled(const QString& name, bool enabled) {
     if (enabled)
         disabledButtons_.remove(name);
     else
@@ -299,37 +299,37 @@ void TFrmPrincipalXMLRV::setNavigationEnabled(const QString& name, bool enabled)
         button->setEnabled(enabled && !navigationLocked_);
 }
 
-void TFrmPrincipalXMLRV::lockNavigation() {
+void MainWindow::lockNavigation() {
     navigationLocked_ = true;
     for (QToolButton* button : allNavigationButtons())
         button->setEnabled(false);
 }
 
-void TFrmPrincipalXMLRV::unlockNavigation() {
+void MainWindow::unlockNavigation() {
     navigationLocked_ = false;
     for (QToolButton* button : allNavigationButtons())
         button->setEnabled(!disabledButtons_.contains(button->objectName()));
 }
 
-const NavigationButton* TFrmPrincipalXMLRV::findButton(const QString& name) const {
+const NavigationButton* MainWindow::findButton(const QString& name) const {
     for (const NavigationButton& entry : navigation_)
         if (entry.name == name)
             return &entry;
     return nullptr;
 }
 
-void TFrmPrincipalXMLRV::navigationClicked(const QString& buttonName) {
+void MainWindow::navigationClicked(const QString& buttonName) {
     if (buttonName == QLatin1String(kCaptureModuleButton))
         openCaptureModule();
     else
         openChildWindow(buttonName);
 }
 
-QWidget* TFrmPrincipalXMLRV::childWindow() const {
+QWidget* MainWindow::childWindow() const {
     return child_ ? child_->widget() : nullptr;
 }
 
-bool TFrmPrincipalXMLRV::closeChildWindow() {
+bool MainWindow::closeChildWindow() {
     QMdiSubWindow* child = child_.data();
     if (!child)
         return true;
@@ -342,7 +342,7 @@ bool TFrmPrincipalXMLRV::closeChildWindow() {
     return true;
 }
 
-QWidget* TFrmPrincipalXMLRV::openChildWindow(const QString& buttonName) {
+QWidget* MainWindow::openChildWindow(const QString& buttonName) {
     const NavigationButton* button = findButton(buttonName);
     if (!button || !button->open)
         return nullptr;
@@ -377,25 +377,25 @@ QWidget* TFrmPrincipalXMLRV::openChildWindow(const QString& buttonName) {
     return opened;
 }
 
-void TFrmPrincipalXMLRV::reportError(const QString& text) {
+void MainWindow::reportError(const QString& text) {
     messages_.inform(kApplicationTitle, text, MessageIcon::Error);
 }
 
-std::unique_ptr<widgets::WaitWindow> TFrmPrincipalXMLRV::showWaitWindow() {
+std::unique_ptr<widgets::WaitWindow> MainWindow::showWaitWindow() {
     auto wait = std::make_unique<widgets::WaitWindow>(this);
     wait->showNow();
     return wait;
 }
 
-void TFrmPrincipalXMLRV::showStatusMessage(const QString& text) {
+void MainWindow::showStatusMessage(const QString& text) {
     statusBar()->showMessage(text, 10000);
 }
 
-bool TFrmPrincipalXMLRV::confirmExit() {
+bool MainWindow::confirmExit() {
     return messages_.askYesNo(QStringLiteral("Atenção"), kExitQuestion);
 }
 
-void TFrmPrincipalXMLRV::exitClicked() {
+void MainWindow::exitClicked() {
     if (const QMdiSubWindow* child = child_.data(); child && child->isVisible()) {
         closeChildWindow();
         return;
@@ -406,11 +406,11 @@ void TFrmPrincipalXMLRV::exitClicked() {
     close();
 }
 
-QUrl TFrmPrincipalXMLRV::captureModuleUrl() const {
+QUrl MainWindow::captureModuleUrl() const {
     return QUrl(QStringLiteral("http://") + options_.captureHost + QStringLiteral(":8080/lrfcaptura"));
 }
 
-void TFrmPrincipalXMLRV::openCaptureModule() {
+void MainWindow::openCaptureModule() {
     const QUrl url = captureModuleUrl();
     // Without a browser the user still needs the address to reach the page some other way.
     if (!options_.openUrl(url))
@@ -418,26 +418,26 @@ void TFrmPrincipalXMLRV::openCaptureModule() {
                          MessageIcon::Warning);
 }
 
-void TFrmPrincipalXMLRV::setExercise(const QString& exercise) {
+void MainWindow::setExercise(const QString& exercise) {
     exercisePane_->setText(QStringLiteral("Ex: ") + exercise);
 }
 
-bool TFrmPrincipalXMLRV::takeCancelRequest() {
+bool MainWindow::takeCancelRequest() {
     const bool requested = cancelRequested_;
     cancelRequested_ = false;
     return requested;
 }
 
-void TFrmPrincipalXMLRV::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
         return;
     shownOnce_ = true;
     // Queued, so that the window is on the screen before start-up works and asks.
-    QTimer::singleShot(0, this, &TFrmPrincipalXMLRV::firstShown);
+    QTimer::singleShot(0, this, &MainWindow::firstShown);
 }
 
-void TFrmPrincipalXMLRV::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The program does not end under a run in progress, and the title bar's close asks the same
     // question as "Sair" (unless "Sair" has asked already).
     // A window holding the lock is asked first; a run in progress refuses and says why.

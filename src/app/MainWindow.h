@@ -35,12 +35,12 @@ struct MainWindowOptions {
 
 // The program's frame: header, navigation bar, the MDI area with at most one maximised child
 // window, and the status bar. It hosts the child windows and owns the cancel flag of a run.
-class TFrmPrincipalXMLRV : public QMainWindow, public widgets::WindowHost {
+class MainWindow : public QMainWindow, public widgets::WindowHost {
     Q_OBJECT
 public:
-    TFrmPrincipalXMLRV(MessageSink& messages, NavigationTable navigation, MainWindowOptions options = {},
-                       QWidget* parent = nullptr);
-    ~TFrmPrincipalXMLRV() override;
+    MainWindow(MessageSink& messages, NavigationTable navigation, MainWindowOptions options = {},
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Navigation bar: the fourteen buttons by name.
     QToolButton* navigationButton(const QString& name) const;

@@ -11,11 +11,11 @@
 
 namespace lrf::app {
 
-StartupSequence::StartupSequence(TFrmPrincipalXMLRV& window, data::DataModule& dataModule,
-                                 std::function<void()> quit, QObject* parent)
+StartupSequence::StartupSequence(MainWindow& window, data::DataModule& dataModule, std::function<void()> quit,
+                                 QObject* parent)
     : QObject(parent), window_(window), dataModule_(dataModule), quit_(std::move(quit)) {
     window_.setCaptureHost(dataModule_.settings().courtHost());
-    connect(&window_, &TFrmPrincipalXMLRV::firstShown, this, &StartupSequence::run);
+    connect(&window_, &MainWindow::firstShown, this, &StartupSequence::run);
 }
 
 StartupSequence::Result StartupSequence::run() {

@@ -12,7 +12,7 @@ class DataModule;
 
 namespace lrf::app {
 
-class TFrmPrincipalXMLRV;
+class MainWindow;
 
 // What the main window does when it first appears: the exercise's start-up rules (the current
 // database and the account model are needed, the previous exercise is optional: without it
@@ -30,7 +30,7 @@ public:
 
     // Runs at the window's firstShown(). quit ends the program (QCoreApplication::exit in the
     // desktop; tests record the call). The capture page's host comes from the settings.
-    StartupSequence(TFrmPrincipalXMLRV& window, data::DataModule& dataModule, std::function<void()> quit,
+    StartupSequence(MainWindow& window, data::DataModule& dataModule, std::function<void()> quit,
                     QObject* parent = nullptr);
 
     Result run();
@@ -41,7 +41,7 @@ public:
 private:
     Result steps();
 
-    TFrmPrincipalXMLRV& window_;
+    MainWindow& window_;
     data::DataModule& dataModule_;
     std::function<void()> quit_;
     Result result_ = Result::NotRun;

@@ -1,23 +1,30 @@
 #include "app/WindowRegistration.h"
 
-#include "classify/ui/TFrmDespesa.h"
-#include "classify/ui/TFrmEmpenho.h"
-#include "classify/ui/TFrmReceita.h"
-#include "classify/ui/TFrmRestosex.h"
+#include "classify/ui/CarriedCommitmentWindow.h"
+#include "classify/ui/CurrentCommitmentWindow.h"
+#include "classify/ui/ExpenseClassificationWindow.h"
+#include "classify/ui/RevenueClassificationWindow.h"
 #include "data/DataModule.h"
-#include "generator/ui/TFrmGeraXML.h"
-#include "manual/ui/ManualEntryWindows.h"
-#include "viewer/ui/TFrmDados.h"
+#include "generator/ui/GeneratorWindow.h"
+#include "manual/ui/AnnexEditor.h"
+#include "viewer/ui/ViewerWindow.h"
 
 namespace lrf::app {
 
 namespace {
 
 // The factory of a window built on the host and the data module.
-template <typename Window>
-WindowFactory window(data::DataModule& dataModule) {
+template <typename Window, typename... Arguments>
+WindowFactory window(data::DataModule& dataModule, Arguments... arguments) {
     data::DataModule* module = &dataModule;
-    return [module](widgets::WindowHost& host) -> QWidget* { return new Window(host, *module); };
+    return [module, arguments...](widgets::WindowHost& host) -> QWidget* {
+        return new Window(host, *module, arguments...);
+    };
+}
+
+// The manual-entry window of one annex: the annex editor over that annex's data file.
+WindowFactory annexWindow(data::DataModule& dataModule, manual::ManualFileKind kind) {
+    return window<manual::ui::AnnexEditor>(dataModule, kind);
 }
 
 }  // namespace
@@ -26,47 +33,34 @@ NavigationTable programNavigation(data::DataModule& dataModule) {
     const QString xml = navigationGroups().at(0);
     const QString classification = navigationGroups().at(1);
     const QString manual = navigationGroups().at(2);
-    data::DataModule* module = &dataModule;
     return {
         {xml, QString::fromLatin1(kCaptureModuleButton), QStringLiteral("Módulo Captura"), {}},
         {xml, QStringLiteral("Btndados"), QStringLiteral("Dados XML"),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new viewer::ui::TFrmDados(host, *module);
-         }},
+         window<viewer::ui::ViewerWindow>(dataModule)},
         {xml, QStringLiteral("btngerador"), QStringLiteral("Gerador XML"),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new generator::ui::TFrmGeraXML(host, *module);
-         }},
+         window<generator::ui::GeneratorWindow>(dataModule)},
         {classification, QStringLiteral("btnReceita"), QStringLiteral("Classif. Receita"),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new classify::ui::TFrmReceita(host, *module);
-         }},
+         window<classify::ui::RevenueClassificationWindow>(dataModule)},
         {classification, QStringLiteral("BtnDespesa"), QStringLiteral("Classif. Despesa"),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new classify::ui::TFrmDespesa(host, *module);
-         }},
+         window<classify::ui::ExpenseClassificationWindow>(dataModule)},
         {classification, QStringLiteral("btnrestos"), QStringLiteral("Restos Exerc. Ant."),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new classify::ui::TFrmEmpenho(host, *module);
-         }},
+         window<classify::ui::CarriedCommitmentWindow>(dataModule)},
         {classification, QStringLiteral("btnrestosatual"), QStringLiteral("Restos Exerc. Atual"),
-         [module](widgets::WindowHost& host) -> QWidget* {
-             return new classify::ui::TFrmRestosex(host, *module);
-         }},
+         window<classify::ui::CurrentCommitmentWindow>(dataModule)},
         {manual, QStringLiteral("BtnGarantia"), QStringLiteral("Garantias"),
-         window<manual::ui::TFrmGarantia>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::Guarantees)},
         {manual, QStringLiteral("btnderivadas"), QStringLiteral("Derivadas da PPP"),
-         window<manual::ui::TFrmPPP>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::PublicPrivatePartnership)},
         {manual, QStringLiteral("btnobrig"), QStringLiteral("Obrig. Financeiras"),
-         window<manual::ui::TFrmObrig>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::Obligations)},
         {manual, QStringLiteral("BTNRCL"), QStringLiteral("RCL 6 Últimos Bim."),
-         window<manual::ui::TFrmRCL>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::NetRevenue)},
         {manual, QStringLiteral("BTNAPORTES"), QStringLiteral("Aportes RPPS Ant."),
-         window<manual::ui::TFrmAportes>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::PreviousContributions)},
         {manual, QString::fromLatin1(kPreviousDebtButton), QStringLiteral("Dívida Consol.Previd."),
-         window<manual::ui::TFrmDivida>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::PreviousDebt)},
         {manual, QStringLiteral("BTNSAUDE"), QStringLiteral("Despesa Saúde"),
-         window<manual::ui::TFrmDespesaSaude>(dataModule)},
+         annexWindow(dataModule, manual::ManualFileKind::HealthExpense)},
     };
 }
 

@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     // Qt's display name it would be appended to every window and message-box caption.
 
     lrf::widgets::QtMessageSink messages;
-    lrf::app::TFrmPrincipalXMLRV window(messages, lrf::app::programNavigation(dataModule));
+    lrf::app::MainWindow window(messages, lrf::app::programNavigation(dataModule));
     messages.setOwner(&window);
     const lrf::app::TerminationClose termination(window, [](int status) { QCoreApplication::exit(status); });
     // A database or the account model out of reach ends the program once the user has read why.

@@ -266,16 +266,16 @@ int classifyCommand(const Arguments& arguments) {
     if (!openExercise(dataModule, messages).ready())
         return kFailure;
 
-    classification->loadReferences(dataModule.Conexao());
+    classification->loadReferences(dataModule.connection());
     data::Dataset rows = classification->table().createDataset();
-    classification->table().load(rows, dataModule.Conexao());
+    classification->table().load(rows, dataModule.connection());
     if (entity != 0) {
-        rows.setFilter(classification->entityFilter(entity, dataModule.Conexao()));
+        rows.setFilter(classification->entityFilter(entity, dataModule.connection()));
         rows.setFiltered(true);
     }
     ConsoleProgress progress;
     const classify::ClassificationReport report =
-        classify::AutomaticClassification(dataModule.Conexao(), messages, progress)
+        classify::AutomaticClassification(dataModule.connection(), messages, progress)
             .run(*classification, rows);
 
     QTextStream out(stdout);

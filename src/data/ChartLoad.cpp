@@ -69,14 +69,14 @@ ChartLoadReport ChartLoad::run() {
 
 void ChartLoad::emptyTables() {
     // Inside the caller's transaction: the tables are only empty once it commits.
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     connection.execute(QStringLiteral("DELETE FROM KARVO_CONPLA"));
     connection.execute(QStringLiteral("DELETE FROM KARVO_TIPO"));
 }
 
 void ChartLoad::rollbackQuietly() {
     try {
-        dataModule_.Conexao().rollback();
+        dataModule_.connection().rollback();
     } catch (const std::exception&) {
         // The connection is gone: so is its transaction.
     }
@@ -94,7 +94,7 @@ qint64 ChartLoad::checkVersion(ChartLoadReport& report) {
         // Accounts of another edition would mislead the classification: out with them, but
         // only together with the record of the new edition. Were the version file not writable
         // (a read-only folder), emptying the tables would repeat at every start.
-        db::Connection& connection = dataModule_.Conexao();
+        db::Connection& connection = dataModule_.connection();
         if (!connection.inTransaction())
             connection.startTransaction();
         try {
@@ -117,7 +117,7 @@ qint64 ChartLoad::checkVersion(ChartLoadReport& report) {
 }
 
 bool ChartLoad::offerLoad(ChartLoadReport& report) {
-    CommandDataset& aux = dataModule_.CdsAux();
+    CommandDataset& aux = dataModule_.auxiliaryQuery();
     aux.openQuery(QStringLiteral("SELECT * FROM KARVO_TIPO"));
     if (!aux.isEmpty()) {
         report.outcome = ChartLoadReport::Outcome::AlreadyLoaded;
@@ -132,7 +132,7 @@ bool ChartLoad::offerLoad(ChartLoadReport& report) {
 
 void ChartLoad::load(ChartLoadReport& report) {
     observer_.setProgress(0, 0, 0);  // the wait window with its gauge
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     try {
         // The emptying and the load are one piece of work: a failure leaves the chart as it was.
         if (!connection.inTransaction())
@@ -182,7 +182,7 @@ QVariant ChartLoad::storedText(const QVariant& text, int width, const QString& f
 }
 
 void ChartLoad::loadRows(ChartLoadReport& report) {
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     Dataset groups(groupFields());
     groups.setName(QStringLiteral("CdsTipo"));
     Dataset accounts(accountFields());

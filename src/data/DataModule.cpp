@@ -67,15 +67,15 @@ QList<FieldDef> clientRecordFields() {
 
 DataModule::DataModule(config::Settings settings)
     : settings_(std::move(settings)),
-      cdsAux_(QStringLiteral("CdsAux"), [this]() -> db::Connection& { return Conexao(); }),
-      cdsGeral_(QStringLiteral("CdsGeral"), [this]() -> db::Connection& { return Conexao(); }),
-      cdsAnt_(QStringLiteral("CdsAnt"), [this]() -> db::Connection& { return Conexao_Ant(); }),
-      cdsCliente_(QStringLiteral("CdsCliente"), [this]() -> db::Connection& { return Conexao(); }),
-      cdsLogo_(QStringLiteral("CdsLogo"), [this]() -> db::Connection& { return Conexao(); }) {
-    cdsCliente_.declareFields(clientRecordFields());
-    cdsCliente_.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
-    cdsLogo_.declareFields({FieldDef::of(QStringLiteral("LOGO"), FieldType::Blob)});
-    cdsLogo_.setCommandText(QStringLiteral("SELECT * FROM LOGO"));
+      auxiliaryQuery_(QStringLiteral("CdsAux"), [this]() -> db::Connection& { return connection(); }),
+      generalQuery_(QStringLiteral("CdsGeral"), [this]() -> db::Connection& { return connection(); }),
+      previousQuery_(QStringLiteral("CdsAnt"), [this]() -> db::Connection& { return previousConnection(); }),
+      clientRecord_(QStringLiteral("CdsCliente"), [this]() -> db::Connection& { return connection(); }),
+      logoQuery_(QStringLiteral("CdsLogo"), [this]() -> db::Connection& { return connection(); }) {
+    clientRecord_.declareFields(clientRecordFields());
+    clientRecord_.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
+    logoQuery_.declareFields({FieldDef::of(QStringLiteral("LOGO"), FieldType::Blob)});
+    logoQuery_.setCommandText(QStringLiteral("SELECT * FROM LOGO"));
 }
 
 DataModule::~DataModule() = default;
@@ -136,13 +136,13 @@ bool DataModule::isPreviousOpen() const {
     return previous_ && previous_->isOpen();
 }
 
-db::Connection& DataModule::Conexao() {
+db::Connection& DataModule::connection() {
     if (!current_)
         throw Error(QStringLiteral("Conexão com a base de dados do exercício não está aberta."));
     return *current_;
 }
 
-db::Connection& DataModule::Conexao_Ant() {
+db::Connection& DataModule::previousConnection() {
     if (!previous_)
         throw Error(QStringLiteral("Conexão com a base de dados do exercício anterior não está aberta."));
     return *previous_;
@@ -173,9 +173,9 @@ ReadOnlySnapshot::ReadOnlySnapshot(DataModule& dataModule) {
     };
     try {
         if (dataModule.isCurrentOpen())
-            begin(dataModule.Conexao());
+            begin(dataModule.connection());
         if (dataModule.isPreviousOpen())
-            begin(dataModule.Conexao_Ant());
+            begin(dataModule.previousConnection());
     } catch (...) {
         for (db::Connection* connection : std::as_const(started_))
             connection->rollback();

@@ -41,16 +41,16 @@ public:
     bool isPreviousOpen() const;
 
     // Throw lrf::Error when the connection was never opened.
-    db::Connection& Conexao();
-    db::Connection& Conexao_Ant();
+    db::Connection& connection();
+    db::Connection& previousConnection();
 
-    CommandDataset& CdsAux() { return cdsAux_; }
-    CommandDataset& CdsGeral() { return cdsGeral_; }
-    CommandDataset& CdsAnt() { return cdsAnt_; }
+    CommandDataset& auxiliaryQuery() { return auxiliaryQuery_; }
+    CommandDataset& generalQuery() { return generalQuery_; }
+    CommandDataset& previousQuery() { return previousQuery_; }
     // The client record (one row of CADCLI: exercise year, name, address, tax number) and the
     // logo printed on reports; reopened by whoever needs them current.
-    CommandDataset& CdsCliente() { return cdsCliente_; }
-    CommandDataset& CdsLogo() { return cdsLogo_; }
+    CommandDataset& clientRecord() { return clientRecord_; }
+    CommandDataset& logoQuery() { return logoQuery_; }
 
     // Statements sent and time spent in the database by both connections, and by the attachments
     // that worked for this module (a second attachment of a generation run).
@@ -73,11 +73,11 @@ private:
     config::Settings settings_;
     std::unique_ptr<db::Connection> current_;
     std::unique_ptr<db::Connection> previous_;
-    CommandDataset cdsAux_;
-    CommandDataset cdsGeral_;
-    CommandDataset cdsAnt_;
-    CommandDataset cdsCliente_;
-    CommandDataset cdsLogo_;
+    CommandDataset auxiliaryQuery_;
+    CommandDataset generalQuery_;
+    CommandDataset previousQuery_;
+    CommandDataset clientRecord_;
+    CommandDataset logoQuery_;
     StatementTrace trace_;
     db::StatementExecutor executor_;
     db::Statistics others_;

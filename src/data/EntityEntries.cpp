@@ -10,7 +10,7 @@ QString entityEntry(int code, const QString& name) {
 }
 
 QStringList entityEntries(DataModule& dataModule) {
-    CommandDataset& aux = dataModule.CdsAux();
+    CommandDataset& aux = dataModule.auxiliaryQuery();
     aux.openQuery(QStringLiteral("SELECT * FROM TABEMPRESA"));
     QStringList entries;
     for (aux.first(); !aux.eof(); aux.next())
@@ -22,7 +22,7 @@ QStringList entityEntries(DataModule& dataModule) {
 bool entityExists(DataModule& dataModule, int code) {
     if (code == 0)
         return true;
-    CommandDataset& aux = dataModule.CdsAux();
+    CommandDataset& aux = dataModule.auxiliaryQuery();
     aux.openQuery(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ") + QString::number(code));
     return !aux.isEmpty();
 }

@@ -58,7 +58,7 @@ ExerciseStartupResult ExerciseStartup::run() {
         return result;
     }
 
-    CommandDataset& aux = dataModule_.CdsAux();
+    CommandDataset& aux = dataModule_.auxiliaryQuery();
     aux.openQuery(QStringLiteral("select mexer from cadcli"));
     result.exerciseYear = aux.asText(QStringLiteral("MEXER"));
     result.exerciseYearValid = isExerciseYear(result.exerciseYear);

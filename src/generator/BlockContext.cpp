@@ -20,8 +20,8 @@ BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& da
       observer_(observer),
       dataDirectory_(std::move(dataDirectory)) {}
 
-void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao,
-                         model::TXMLTipoType& tipo, model::TXMLContaType& conta,
+void BlockContext::enter(model::CadastroElement& cadastro, model::OpcaoElement& opcao,
+                         model::TipoElement& tipo, model::ContaElement& conta,
                          const model::ModelConta& modelConta) {
     cadastro_ = &cadastro;
     opcao_ = &opcao;
@@ -31,12 +31,12 @@ void BlockContext::enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType
     periodicidade_ = nullptr;
 }
 
-model::TXMLTipoType& BlockContext::addTipo() {
+model::TipoElement& BlockContext::addTipo() {
     tipo_ = &opcao_->add();
     return *tipo_;
 }
 
-model::TXMLContaType& BlockContext::addConta() {
+model::ContaElement& BlockContext::addConta() {
     conta_ = &tipo_->add();
     periodicidade_ = nullptr;
     return *conta_;
@@ -75,15 +75,15 @@ data::CommandDataset& BlockContext::reusedOrRun(data::CommandDataset& dataset, c
 }
 
 data::CommandDataset& BlockContext::query(const QString& sql) {
-    return reusedOrRun(dataModule_.CdsGeral(), sql);
+    return reusedOrRun(dataModule_.generalQuery(), sql);
 }
 
 data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) {
-    return reusedOrRun(dataModule_.CdsAux(), sql);
+    return reusedOrRun(dataModule_.auxiliaryQuery(), sql);
 }
 
 data::CommandDataset& BlockContext::queryPrevious(const QString& sql) {
-    return run(dataModule_.CdsAnt(), sql);
+    return run(dataModule_.previousQuery(), sql);
 }
 
 bool BlockContext::previousExerciseOpen() const {
@@ -102,7 +102,7 @@ std::optional<data::Dataset> BlockContext::dataFileRecords(const manual::ManualF
     return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition, consolidated);
 }
 
-model::TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
+model::PeriodicidadeElement& BlockContext::openPeriodicidade() {
     const int properties =
         modelConta_->periodicidade ? config::integerFromText(*modelConta_->periodicidade) : 0;
     periodicidade_ = &conta_->add();
@@ -113,7 +113,7 @@ model::TXMLPeriodicidadeType& BlockContext::openPeriodicidade() {
 void BlockContext::appendDados(const QString& name, double figure) {
     if (!periodicidade_)
         throw Error(QStringLiteral("Nenhuma periodicidade aberta para \"%1\".").arg(name));
-    model::TXMLDadosType& dados = periodicidade_->add();
+    model::DadosElement& dados = periodicidade_->add();
     dados.setProperties(name);
     dados.setValue(formatFigure(figure));
 }

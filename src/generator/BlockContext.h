@@ -9,7 +9,7 @@
 #include "generator/RunParameters.h"
 #include "manual/ManualFiles.h"
 #include "model/AccountModel.h"
-#include "model/UXML.h"
+#include "model/DocumentElements.h"
 
 namespace lrf {
 class RunObserver;
@@ -42,16 +42,16 @@ public:
     QStringList months() const { return {parameters_.firstMonth, parameters_.secondMonth}; }
 
     // ---- where the walk stands (set by the frame)
-    void enter(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
-               model::TXMLContaType& conta, const model::ModelConta& modelConta);
-    model::TXMLCadastroType& cadastro() const { return *cadastro_; }
-    model::TXMLOpcaoType& opcao() const { return *opcao_; }
-    model::TXMLTipoType& tipo() const { return *tipo_; }
-    model::TXMLContaType& conta() const { return *conta_; }
+    void enter(model::CadastroElement& cadastro, model::OpcaoElement& opcao, model::TipoElement& tipo,
+               model::ContaElement& conta, const model::ModelConta& modelConta);
+    model::CadastroElement& cadastro() const { return *cadastro_; }
+    model::OpcaoElement& opcao() const { return *opcao_; }
+    model::TipoElement& tipo() const { return *tipo_; }
+    model::ContaElement& conta() const { return *conta_; }
     // For blocks that write elements the model does not list: appends a tipo to the current
     // opcao, or a conta to the current tipo, and makes it the current one.
-    model::TXMLTipoType& addTipo();
-    model::TXMLContaType& addConta();
+    model::TipoElement& addTipo();
+    model::ContaElement& addConta();
     // The model conta's value without surrounding blanks: the code the figure queries look for.
     QString contaCode() const { return modelConta_->value.trimmed(); }
     // The tipo and conta values without surrounding blanks, read as court group and court code.
@@ -87,7 +87,7 @@ public:
     // ---- output
     // Appends a periodicidade to the current conta with the model conta's first periodicidade
     // value (0 when it has none) and makes it the one dados go to.
-    model::TXMLPeriodicidadeType& openPeriodicidade();
+    model::PeriodicidadeElement& openPeriodicidade();
     // Appends a dados element to the periodicidade opened last.
     void appendDados(const QString& name, double figure);
 
@@ -113,12 +113,12 @@ private:
     RunObserver& observer_;
     QString dataDirectory_;
     QString monthEndDate_;
-    model::TXMLCadastroType* cadastro_ = nullptr;
-    model::TXMLOpcaoType* opcao_ = nullptr;
-    model::TXMLTipoType* tipo_ = nullptr;
-    model::TXMLContaType* conta_ = nullptr;
+    model::CadastroElement* cadastro_ = nullptr;
+    model::OpcaoElement* opcao_ = nullptr;
+    model::TipoElement* tipo_ = nullptr;
+    model::ContaElement* conta_ = nullptr;
     const model::ModelConta* modelConta_ = nullptr;
-    model::TXMLPeriodicidadeType* periodicidade_ = nullptr;
+    model::PeriodicidadeElement* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
     StatementReuse* reuse_ = nullptr;
 };

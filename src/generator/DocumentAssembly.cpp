@@ -32,18 +32,18 @@ FigureFamily* familyFor(const std::vector<std::unique_ptr<FigureFamily>>& famili
 struct OpcaoPlace {
     const model::ModelCadastro* modelCadastro;
     const model::ModelOpcao* modelOpcao;
-    model::TXMLCadastroType* cadastro;
-    model::TXMLOpcaoType* opcao;
+    model::CadastroElement* cadastro;
+    model::OpcaoElement* opcao;
 };
 
-std::vector<OpcaoPlace> documentSkeleton(model::TXMLSistemaType& root,
+std::vector<OpcaoPlace> documentSkeleton(model::SistemaElement& root,
                                          const QList<model::ModelCadastro>& items) {
     std::vector<OpcaoPlace> places;
     for (const model::ModelCadastro& item : items) {
-        model::TXMLCadastroType& cadastro = root.add();
+        model::CadastroElement& cadastro = root.add();
         cadastro.setName(item.name);
         for (const model::ModelOpcao& modelOpcao : item.opcoes) {
-            model::TXMLOpcaoType& opcao = cadastro.add();
+            model::OpcaoElement& opcao = cadastro.add();
             opcao.setName(modelOpcao.name);
             opcao.setId(modelOpcao.id);
             places.push_back({&item, &modelOpcao, &cadastro, &opcao});
@@ -109,7 +109,7 @@ struct ModelWalk {
         int done = 0;
         for (const model::ModelTipo& item : parent.tipos) {
             check();
-            model::TXMLTipoType& tipo = place.opcao->add();
+            model::TipoElement& tipo = place.opcao->add();
             tipo.setName(item.name);
             tipo.setValue(item.value);
             tipo.setId(item.id);
@@ -130,10 +130,10 @@ struct ModelWalk {
         }
     }
 
-    void conta(model::TXMLCadastroType& cadastro, model::TXMLOpcaoType& opcao, model::TXMLTipoType& tipo,
+    void conta(model::CadastroElement& cadastro, model::OpcaoElement& opcao, model::TipoElement& tipo,
                const model::ModelConta& item) {
         check();
-        model::TXMLContaType& element = tipo.add();
+        model::ContaElement& element = tipo.add();
         element.setName(item.name);
         element.setValue(item.value);
         element.setId(item.id);
@@ -152,10 +152,10 @@ struct AttachmentFigures {
                       const QString& dataDirectory, bool reuseStatements,
                       std::function<void(const QString&)> recorder)
         : context(parameters, dataModule, observer, dataDirectory),
-          reuse([&dataModule](const QString& sql) { return dataModule.Conexao().query(sql); }) {
+          reuse([&dataModule](const QString& sql) { return dataModule.connection().query(sql); }) {
         context.setStatementRecorder(std::move(recorder));
         // Reused rows stand for the whole run only inside its one snapshot transaction.
-        if (reuseStatements && dataModule.Conexao().inTransaction())
+        if (reuseStatements && dataModule.connection().inTransaction())
             context.setStatementReuse(&reuse);
     }
 
@@ -250,7 +250,7 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
 
     model::OutputDocument document;
-    model::TXMLSistemaType& root = document.bindRoot<model::TXMLSistemaType>();
+    model::SistemaElement& root = document.bindRoot<model::SistemaElement>();
     const QString courtNamespace = settings.courtNamespace();
     root.setName(model.name);
     root.setProperties(model.properties);

@@ -43,7 +43,7 @@ bool refuse(MessageSink& messages, const QString& text) {
 std::unique_ptr<data::DataModule> secondAttachment(data::DataModule& dataModule,
                                                    const GenerationChoice& choice) {
     if (!choice.secondAttachment || choice.statementsOneByOne || !dataModule.isCurrentOpen() ||
-        dataModule.Conexao().inTransaction())
+        dataModule.connection().inTransaction())
         return nullptr;
     auto second = std::make_unique<data::DataModule>(dataModule.settings());
     second->openCurrent();
@@ -53,7 +53,7 @@ std::unique_ptr<data::DataModule> secondAttachment(data::DataModule& dataModule,
 }
 
 bool hasRows(data::DataModule& dataModule, const QString& sql) {
-    data::CommandDataset& aux = dataModule.CdsAux();
+    data::CommandDataset& aux = dataModule.auxiliaryQuery();
     aux.openQuery(sql);
     return !aux.isEmpty();
 }
@@ -108,7 +108,7 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     parameters.firstMonth = RunParameters::firstMonthOf(parameters.bimester);
     parameters.secondMonth = RunParameters::secondMonthOf(parameters.bimester);
     // The client record is read afresh for every run: its year is the exercise of the database.
-    data::CommandDataset& client = dataModule.CdsCliente();
+    data::CommandDataset& client = dataModule.clientRecord();
     client.close();
     client.open();
     client.first();
@@ -128,7 +128,7 @@ GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& obs
     observer.takeCancelRequest();
     // However the run ends (refusal, cancel, error), no cancel request outlives it and the
     // auxiliary dataset is left without a filter.
-    const data::FilterReset auxiliaryFilter(dataModule.CdsAux());
+    const data::FilterReset auxiliaryFilter(dataModule.auxiliaryQuery());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
     // Every figure of the document is read at one moment, and the job writes nothing. The second

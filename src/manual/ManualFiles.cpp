@@ -31,19 +31,16 @@ const QString kEveryEntity = QStringLiteral("SELECT * FROM TABEMPRESA");
 const QString kEveryEntityByCode = QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
 
 ManualFile netRevenue() {
-    ManualFile f{ManualFileKind::NetRevenue,
-                 QStringLiteral("TFrmRCL"),
-                 QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"),
-                 QStringLiteral("CdsRCL"),
-                 QStringLiteral("KARVO_RCL2009.XML"),
-                 {integer("ENTIDADE"), integer("BIMESTRE"), amount("VALOR")},
-                 QStringLiteral("ENTIDADE"),
-                 QStringLiteral("BIMESTRE"),
-                 {},
-                 QStringLiteral("SELECT * FROM TABEMPRESA WHERE TIPO = 1;"),
-                 {},
-                 {},
-                 {}};
+    ManualFile f{.kind = ManualFileKind::NetRevenue,
+                 .windowClass = QStringLiteral("TFrmRCL"),
+                 .caption = QStringLiteral("Receita Corrente Líquida dos Últimos 6 Bimestres"),
+                 .datasetName = QStringLiteral("CdsRCL"),
+                 .fileName = QStringLiteral("KARVO_RCL2009.XML"),
+                 .fields = {integer("ENTIDADE"), integer("BIMESTRE"), amount("VALOR")},
+                 .entityField = QStringLiteral("ENTIDADE"),
+                 .codeField = QStringLiteral("BIMESTRE"),
+                 .entityQuery = QStringLiteral("SELECT * FROM TABEMPRESA WHERE TIPO = 1;"),
+                 .window = {.entitySelector = false, .saveWhenBuilt = true}};
     for (int bimester = 1; bimester <= 6; ++bimester)
         f.fixedRows.append({QString::number(bimester), {}});
     f.columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
@@ -53,121 +50,122 @@ ManualFile netRevenue() {
 }
 
 ManualFile previousContributions() {
-    return {
-        ManualFileKind::PreviousContributions,
-        QStringLiteral("TFrmAportes"),
-        QStringLiteral("Aportes do RPPS do Exercício Anterior"),
-        QStringLiteral("CdsAportes"),
-        QStringLiteral("KARVO_Aportes2009.xml"),
-        {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
-        QStringLiteral("ENTIDADE"),
-        QStringLiteral("CODIGO"),
-        QStringLiteral("NOME"),
-        kEveryEntityByCode,
-        {{QStringLiteral("1.110"), QStringLiteral("Recursos para Cobertura de Insuficiências Financeiras")},
-         {QStringLiteral("1.120"), QStringLiteral("Recursos para Formação de Reserva")},
-         {QStringLiteral("1.130"), QStringLiteral("Outros Aportes para o RPPS")},
-         {QStringLiteral("1.210"), QStringLiteral("Recursos para Cobertura de Déficit Financeiro")},
-         {QStringLiteral("1.220"), QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
-         {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
-        {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-         {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
-         {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
-         {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}},
-        {}};
+    return {.kind = ManualFileKind::PreviousContributions,
+            .windowClass = QStringLiteral("TFrmAportes"),
+            .caption = QStringLiteral("Aportes do RPPS do Exercício Anterior"),
+            .datasetName = QStringLiteral("CdsAportes"),
+            .fileName = QStringLiteral("KARVO_Aportes2009.xml"),
+            .fields = {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
+            .entityField = QStringLiteral("ENTIDADE"),
+            .codeField = QStringLiteral("CODIGO"),
+            .titleField = QStringLiteral("NOME"),
+            .entityQuery = kEveryEntityByCode,
+            .fixedRows = {{QStringLiteral("1.110"),
+                           QStringLiteral("Recursos para Cobertura de Insuficiências Financeiras")},
+                          {QStringLiteral("1.120"), QStringLiteral("Recursos para Formação de Reserva")},
+                          {QStringLiteral("1.130"), QStringLiteral("Outros Aportes para o RPPS")},
+                          {QStringLiteral("1.210"),
+                           QStringLiteral("Recursos para Cobertura de Déficit Financeiro")},
+                          {QStringLiteral("1.220"),
+                           QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
+                          {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
+            .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+                        {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
+                        {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
+                        {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}}};
 }
 
 ManualFile previousDebt() {
-    return {ManualFileKind::PreviousDebt,
-            QStringLiteral("TFrmDivida"),
-            QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"),
-            QStringLiteral("CdsDivida"),
-            QStringLiteral("KARVO_Divida2009.xml"),
-            {integer("Entidade"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
-            QStringLiteral("Entidade"),
-            QStringLiteral("CODIGO"),
-            QStringLiteral("NOME"),
-            kEveryEntityByCode,
-            {{QStringLiteral("1.100"), QStringLiteral("Passivo Atuarial")},
-             {QStringLiteral("1.200"), QStringLiteral("Demais Dívidas")},
-             {QStringLiteral("2.100"), QStringLiteral("Ativo Disponível")},
-             {QStringLiteral("2.200"), QStringLiteral("Investimentos")},
-             {QStringLiteral("2.300"), QStringLiteral("Haveres Financeiros")},
-             {QStringLiteral("2.400"), QStringLiteral("(-) Restos a Pagar Processados (Lançar Negativo)")},
-             {QStringLiteral("3.000"), QStringLiteral("OBRIGAÇÕES NÃO INTEGRANTES DA DC")}},
-            {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
-             {QStringLiteral("CODIGO"), QStringLiteral("Cód. TCE"), false, {}},
-             {QStringLiteral("NOME"), QStringLiteral("Nome"), false, {}},
-             {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kSignedMoney}},
-            {}};
+    return {.kind = ManualFileKind::PreviousDebt,
+            .windowClass = QStringLiteral("TFrmDivida"),
+            .caption = QStringLiteral("Divida Consolidada Previdênciaria do Exercício Anterior"),
+            .datasetName = QStringLiteral("CdsDivida"),
+            .fileName = QStringLiteral("KARVO_Divida2009.xml"),
+            .fields = {integer("Entidade"), text("CODIGO", 6), text("NOME", 100), amount("VALOR")},
+            .entityField = QStringLiteral("Entidade"),
+            .codeField = QStringLiteral("CODIGO"),
+            .titleField = QStringLiteral("NOME"),
+            .entityQuery = kEveryEntityByCode,
+            .fixedRows = {{QStringLiteral("1.100"), QStringLiteral("Passivo Atuarial")},
+                          {QStringLiteral("1.200"), QStringLiteral("Demais Dívidas")},
+                          {QStringLiteral("2.100"), QStringLiteral("Ativo Disponível")},
+                          {QStringLiteral("2.200"), QStringLiteral("Investimentos")},
+                          {QStringLiteral("2.300"), QStringLiteral("Haveres Financeiros")},
+                          {QStringLiteral("2.400"),
+                           QStringLiteral("(-) Restos a Pagar Processados (Lançar Negativo)")},
+                          {QStringLiteral("3.000"), QStringLiteral("OBRIGAÇÕES NÃO INTEGRANTES DA DC")}},
+            .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
+                        {QStringLiteral("CODIGO"), QStringLiteral("Cód. TCE"), false, {}},
+                        {QStringLiteral("NOME"), QStringLiteral("Nome"), false, {}},
+                        {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kSignedMoney}}};
 }
 
 ManualFile obligations() {
-    return {ManualFileKind::Obligations,
-            QStringLiteral("TFrmObrig"),
-            QStringLiteral("Obrigações Financeiras"),
-            QStringLiteral("CdsObrig"),
-            QStringLiteral("KARVO_Obrig2009.xml"),
-            {integer("Entidade"), text("Tipo", 15), text("nome", 50), amount("valor")},
-            QStringLiteral("Entidade"),
-            QStringLiteral("Tipo"),
-            QStringLiteral("nome"),
-            kEveryEntity,
-            {{QStringLiteral("1.10"), QStringLiteral("Depósitos")},
-             {QStringLiteral("1.21"), QStringLiteral("Do Exercício")},
-             {QStringLiteral("1.22"), QStringLiteral("De Exercícios Anteriores")},
-             {QStringLiteral("1.30"), QStringLiteral("RP Não-processados de Exercícios Anteriores")},
-             {QStringLiteral("1.40"), QStringLiteral("Outras Obrigações Financeiras")}},
-            {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
-             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), false, {}},
-             {QStringLiteral("nome"), QStringLiteral("Nome"), false, {}},
-             {QStringLiteral("valor"), QStringLiteral("Valor Processado"), false, {}}},
-            {}};
+    return {
+        .kind = ManualFileKind::Obligations,
+        .windowClass = QStringLiteral("TFrmObrig"),
+        .caption = QStringLiteral("Obrigações Financeiras"),
+        .datasetName = QStringLiteral("CdsObrig"),
+        .fileName = QStringLiteral("KARVO_Obrig2009.xml"),
+        .fields = {integer("Entidade"), text("Tipo", 15), text("nome", 50), amount("valor")},
+        .entityField = QStringLiteral("Entidade"),
+        .codeField = QStringLiteral("Tipo"),
+        .titleField = QStringLiteral("nome"),
+        .entityQuery = kEveryEntity,
+        .fixedRows = {{QStringLiteral("1.10"), QStringLiteral("Depósitos")},
+                      {QStringLiteral("1.21"), QStringLiteral("Do Exercício")},
+                      {QStringLiteral("1.22"), QStringLiteral("De Exercícios Anteriores")},
+                      {QStringLiteral("1.30"), QStringLiteral("RP Não-processados de Exercícios Anteriores")},
+                      {QStringLiteral("1.40"), QStringLiteral("Outras Obrigações Financeiras")}},
+        .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
+                    {QStringLiteral("Tipo"), QStringLiteral("Tipo"), false, {}},
+                    {QStringLiteral("nome"), QStringLiteral("Nome"), false, {}},
+                    {QStringLiteral("valor"), QStringLiteral("Valor Processado"), false, {}}}};
 }
 
 ManualFile healthExpense() {
-    return {ManualFileKind::HealthExpense,
-            QStringLiteral("TFrmDespesaSaude"),
-            QStringLiteral("Despesa Saúde"),
-            QStringLiteral("CdsSaude"),
-            QStringLiteral("KARVO_DespesaSaude2009.xml"),
-            {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), text("BIMESTRE", 20),
-             amount("VALORLIQUIDADO"), amount("VALORANULADO"), amount("VALORORCADOINICIAL"),
-             amount("VALORORCADOATUAL")},
-            QStringLiteral("ENTIDADE"),
-            QStringLiteral("CODIGO"),
-            QStringLiteral("NOME"),
-            kEveryEntityByCode,
-            {{QStringLiteral("4.10"), QStringLiteral("Recursos do Sistema Único de Saúde - SUS")},
-             {QStringLiteral("4.20"), QStringLiteral("Recursos de Operações de Crédito")},
-             {QStringLiteral("4.30"), QStringLiteral("Outros Recursos")}},
-            {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-             {QStringLiteral("BIMESTRE"), QStringLiteral("Mês"), true, {}},
-             {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
-             {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
-             {QStringLiteral("VALORORCADOINICIAL"), QStringLiteral("Orçado Inicial"), false, kMoney},
-             {QStringLiteral("VALORORCADOATUAL"), QStringLiteral("Orçado Atual"), false, kMoney},
-             {QStringLiteral("VALORLIQUIDADO"), QStringLiteral("Liquidado"), false, kMoney},
-             {QStringLiteral("VALORANULADO"), QStringLiteral("Liquidado Anulado"), false, kMoney}},
-            {}};
+    return {
+        .kind = ManualFileKind::HealthExpense,
+        .windowClass = QStringLiteral("TFrmDespesaSaude"),
+        .caption = QStringLiteral("Despesa Saúde"),
+        .datasetName = QStringLiteral("CdsSaude"),
+        .fileName = QStringLiteral("KARVO_DespesaSaude2009.xml"),
+        .fields = {integer("ENTIDADE"), text("CODIGO", 6), text("NOME", 100), text("BIMESTRE", 20),
+                   amount("VALORLIQUIDADO"), amount("VALORANULADO"), amount("VALORORCADOINICIAL"),
+                   amount("VALORORCADOATUAL")},
+        .entityField = QStringLiteral("ENTIDADE"),
+        .codeField = QStringLiteral("CODIGO"),
+        .titleField = QStringLiteral("NOME"),
+        .entityQuery = kEveryEntityByCode,
+        .fixedRows = {{QStringLiteral("4.10"), QStringLiteral("Recursos do Sistema Único de Saúde - SUS")},
+                      {QStringLiteral("4.20"), QStringLiteral("Recursos de Operações de Crédito")},
+                      {QStringLiteral("4.30"), QStringLiteral("Outros Recursos")}},
+        .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
+                    {QStringLiteral("BIMESTRE"), QStringLiteral("Mês"), true, {}},
+                    {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
+                    {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
+                    {QStringLiteral("VALORORCADOINICIAL"), QStringLiteral("Orçado Inicial"), false, kMoney},
+                    {QStringLiteral("VALORORCADOATUAL"), QStringLiteral("Orçado Atual"), false, kMoney},
+                    {QStringLiteral("VALORLIQUIDADO"), QStringLiteral("Liquidado"), false, kMoney},
+                    {QStringLiteral("VALORANULADO"), QStringLiteral("Liquidado Anulado"), false, kMoney}},
+        .window = {.monthSelector = true, .rowColours = false, .doubleClickEdits = false}};
 }
 
 ManualFile guarantees() {
-    ManualFile f{ManualFileKind::Guarantees,
-                 QStringLiteral("TFrmGarantia"),
-                 QStringLiteral("Garantias e Contragarantias"),
-                 QStringLiteral("CdsGarantia"),
-                 QStringLiteral("KARVO_Garantia2008.xml"),
-                 {integer("Entidade"), text("Codigo", 10), text("Descricao", 100)},
-                 QStringLiteral("Entidade"),
-                 QStringLiteral("Codigo"),
-                 QStringLiteral("Descricao"),
-                 kEveryEntity,
-                 {},
-                 {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), false, {}},
-                  {QStringLiteral("Codigo"), QStringLiteral("Código"), true, {}},
-                  {QStringLiteral("Descricao"), QStringLiteral("Descrição"), true, {}}},
-                 QStringLiteral("Codigo")};
+    ManualFile f{.kind = ManualFileKind::Guarantees,
+                 .windowClass = QStringLiteral("TFrmGarantia"),
+                 .caption = QStringLiteral("Garantias e Contragarantias"),
+                 .datasetName = QStringLiteral("CdsGarantia"),
+                 .fileName = QStringLiteral("KARVO_Garantia2008.xml"),
+                 .fields = {integer("Entidade"), text("Codigo", 10), text("Descricao", 100)},
+                 .entityField = QStringLiteral("Entidade"),
+                 .codeField = QStringLiteral("Codigo"),
+                 .titleField = QStringLiteral("Descricao"),
+                 .entityQuery = kEveryEntity,
+                 .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), false, {}},
+                             {QStringLiteral("Codigo"), QStringLiteral("Código"), true, {}},
+                             {QStringLiteral("Descricao"), QStringLiteral("Descrição"), true, {}}},
+                 .indexField = QStringLiteral("Codigo")};
     for (int bimester = 1; bimester <= 6; ++bimester) {
         const QString field = QStringLiteral("Valor%1").arg(bimester);
         f.fields.append(FieldDef::of(field, FieldType::Double));
@@ -187,19 +185,17 @@ ManualFile guarantees() {
 }
 
 ManualFile publicPrivatePartnership() {
-    ManualFile f{ManualFileKind::PublicPrivatePartnership,
-                 QStringLiteral("TFrmPPP"),
-                 QStringLiteral("Despesas de Caráter Continuado Derivada da PPP"),
-                 QStringLiteral("CdsPPP"),
-                 QStringLiteral("KARVO_PPP2008.XML"),
-                 {integer("ENTIDADE")},
-                 QStringLiteral("ENTIDADE"),
-                 {},
-                 {},
-                 kEveryEntity,
-                 {{}},
-                 {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade VORN"), true, {}}},
-                 {}};
+    ManualFile f{.kind = ManualFileKind::PublicPrivatePartnership,
+                 .windowClass = QStringLiteral("TFrmPPP"),
+                 .caption = QStringLiteral("Despesas de Caráter Continuado Derivada da PPP"),
+                 .datasetName = QStringLiteral("CdsPPP"),
+                 .fileName = QStringLiteral("KARVO_PPP2008.XML"),
+                 .fields = {integer("ENTIDADE")},
+                 .entityField = QStringLiteral("ENTIDADE"),
+                 .entityQuery = kEveryEntity,
+                 .fixedRows = {{}},
+                 .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade VORN"), true, {}}},
+                 .window = {.entitySelector = false, .saveWhenBuilt = true}};
     for (int year = 1; year <= 11; ++year) {
         const QString field = QStringLiteral("ANO%1").arg(year);
         f.fields.append(FieldDef::text(field, 20));
@@ -209,17 +205,6 @@ ManualFile publicPrivatePartnership() {
 }
 
 }  // namespace
-
-const QList<ManualFileKind>& allManualFiles() {
-    static const QList<ManualFileKind> kinds{ManualFileKind::NetRevenue,
-                                             ManualFileKind::PreviousContributions,
-                                             ManualFileKind::PreviousDebt,
-                                             ManualFileKind::Obligations,
-                                             ManualFileKind::HealthExpense,
-                                             ManualFileKind::Guarantees,
-                                             ManualFileKind::PublicPrivatePartnership};
-    return kinds;
-}
 
 const ManualFile& manualFile(ManualFileKind kind) {
     static const QList<ManualFile> files{

@@ -38,24 +38,33 @@ struct FixedRow {
     QString title;
 };
 
+// How the annex's window presents the file.
+struct AnnexWindowStyle {
+    bool entitySelector = true;    // `CbEnt`, the grid showing one entity
+    bool monthSelector = false;    // the health annex's month, the grid showing one month
+    bool rowColours = true;        // alternating row colours; otherwise the grid's own
+    bool doubleClickEdits = true;  // a double click on the grid does what "&Alterar" does
+    bool saveWhenBuilt = false;    // a newly built file is written at once, not at "&Confirmar"
+};
+
 struct ManualFile {
-    ManualFileKind kind;
-    QString windowClass;  // the window that keeps it
-    QString caption;      // that window's caption
-    QString datasetName;  // the window's dataset
-    QString fileName;     // in the data directory, matched without regard to case
-    QList<data::FieldDef> fields;
-    QString entityField;          // the column holding the entity code
-    QString codeField;            // the column the fixed rows' code goes into (empty: none)
-    QString titleField;           // the column the fixed rows' title goes into (empty: none)
-    QString entityQuery;          // the entities that get fixed rows, in this order
-    QList<FixedRow> fixedRows;    // per entity (per month for the health file)
-    QList<ManualColumn> columns;  // the grid, in display order
-    QString indexField;           // rows kept in this column's order (empty: as built)
+    ManualFileKind kind{};
+    QString windowClass{};  // the window that keeps it
+    QString caption{};      // that window's caption
+    QString datasetName{};  // the window's dataset
+    QString fileName{};     // in the data directory, matched without regard to case
+    QList<data::FieldDef> fields{};
+    QString entityField{};          // the column holding the entity code
+    QString codeField{};            // the column the fixed rows' code goes into (empty: none)
+    QString titleField{};           // the column the fixed rows' title goes into (empty: none)
+    QString entityQuery{};          // the entities that get fixed rows, in this order
+    QList<FixedRow> fixedRows{};    // per entity (per month for the health file)
+    QList<ManualColumn> columns{};  // the grid, in display order
+    QString indexField{};           // rows kept in this column's order (empty: as built)
+    AnnexWindowStyle window{};
 };
 
 const ManualFile& manualFile(ManualFileKind kind);
-const QList<ManualFileKind>& allManualFiles();
 
 // The months of the health annex, as its month column stores them: "01" to "12".
 QStringList healthMonths();

@@ -66,14 +66,14 @@ ReportContent ViewerSession::reportContent(const ClientHeader& client, const QDa
 
 ClientHeader readClientHeader(data::DataModule& dataModule) {
     ClientHeader header;
-    data::CommandDataset& client = dataModule.CdsCliente();
+    data::CommandDataset& client = dataModule.clientRecord();
     client.close();
     client.open();
     client.first();
     header.name = client.asText(QStringLiteral("CLNT1"));
     header.address = client.asText(QStringLiteral("ENDERE"));
     header.taxNumber = client.asText(QStringLiteral("CGC"));
-    data::CommandDataset& logo = dataModule.CdsLogo();
+    data::CommandDataset& logo = dataModule.logoQuery();
     logo.close();
     logo.open();
     logo.first();

@@ -79,17 +79,17 @@ void setWindow(NavigationTable& table, const QString& button, WindowFactory fact
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TFrmPrincipalXMLRV> makeWindow(NavigationTable registry = standInNavigation()) {
+    std::unique_ptr<MainWindow> makeWindow(NavigationTable registry = standInNavigation()) {
         MainWindowOptions options;
         options.programDirectory = programDir.path();
         options.captureHost = QStringLiteral("tce.example.org");
-        auto window = std::make_unique<TFrmPrincipalXMLRV>(sink, std::move(registry), options);
+        auto window = std::make_unique<MainWindow>(sink, std::move(registry), options);
         window->show();
         QCoreApplication::processEvents();
         return window;
     }
 
-    void click(TFrmPrincipalXMLRV& window, const QString& buttonName) {
+    void click(MainWindow& window, const QString& buttonName) {
         QAbstractButton* button = window.findChild<QAbstractButton*>(buttonName);
         ASSERT_NE(button, nullptr) << buttonName.toStdString();
         button->click();
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, CaptionTellsTheSuiteProgramsDateAndTheVersion) {
         }
         MainWindowOptions options;
         options.programDirectory = dir.path();
-        TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
+        MainWindow window(sink, standInNavigation(), options);
         EXPECT_EQ(window.windowTitle(), c.caption);
         EXPECT_EQ(window.objectName(), QStringLiteral("TFrmPrincipalXMLRV"));
         // The version pane shows the version with or without the suite program.
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, OpeningShowsTheWaitWindowAfterTheOldChildIsGoneAndRemoves
     bool previousGoneAtCreation = false;
     bool waitShownAtCreation = false;
     NavigationTable registry = standInNavigation();
-    TFrmPrincipalXMLRV* main = nullptr;
+    MainWindow* main = nullptr;
     setWindow(registry, QStringLiteral("btngerador"), [&](widgets::WindowHost&) {
         previousGoneAtCreation = previous.isNull();
         auto* wait = main->findChild<WaitWindow*>();
@@ -442,9 +442,9 @@ TEST_F(MainWindowTest, CaptureModuleOpensTheCourtsPageInTheBrowser) {
 TEST_F(MainWindowTest, FirstShownIsSignalledOnce) {
     MainWindowOptions options;
     options.programDirectory = programDir.path();
-    TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
+    MainWindow window(sink, standInNavigation(), options);
     int count = 0;
-    QObject::connect(&window, &TFrmPrincipalXMLRV::firstShown, [&] { ++count; });
+    QObject::connect(&window, &MainWindow::firstShown, [&] { ++count; });
     window.show();
     QCoreApplication::processEvents();
     window.hide();
@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, CaptureModuleWithoutABrowserShowsTheAddress) {
     options.programDirectory = programDir.path();
     options.captureHost = QStringLiteral("tce.example.org");
     options.openUrl = [](const QUrl&) { return false; };
-    TFrmPrincipalXMLRV window(sink, standInNavigation(), options);
+    MainWindow window(sink, standInNavigation(), options);
     window.show();
     click(window, QStringLiteral("btnmodulo"));
     ASSERT_EQ(sink.shown.size(), 1);

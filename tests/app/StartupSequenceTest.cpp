@@ -75,7 +75,7 @@ protected:
         dataModule = std::make_unique<data::DataModule>(settings);
         MainWindowOptions options;
         options.programDirectory = programDir.path();
-        window = std::make_unique<TFrmPrincipalXMLRV>(sink, programNavigation(*dataModule), options);
+        window = std::make_unique<MainWindow>(sink, programNavigation(*dataModule), options);
         startup = std::make_unique<StartupSequence>(*window, *dataModule, [this] { ++quitCalls; });
         window->show();
         for (int i = 0; i < 1000 && startup->result() == StartupSequence::Result::NotRun; ++i)
@@ -103,7 +103,7 @@ protected:
     WatchingSink sink;
     int quitCalls = 0;
     std::unique_ptr<data::DataModule> dataModule;
-    std::unique_ptr<TFrmPrincipalXMLRV> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<StartupSequence> startup;
 };
 

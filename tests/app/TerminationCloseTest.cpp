@@ -28,7 +28,7 @@
 #include "data/ChartVersionFile.h"
 #include "data/DataModule.h"
 #include "db/Database.h"
-#include "generator/ui/TFrmGeraXML.h"
+#include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 
 namespace lrf::app {
@@ -102,12 +102,12 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
     const std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
     test::TempDir output;
     RecordingMessageSink sink;
-    TFrmPrincipalXMLRV mainWindow(sink, programNavigation(*dataModule), MainWindowOptions{});
+    MainWindow mainWindow(sink, programNavigation(*dataModule), MainWindowOptions{});
     mainWindow.show();
     QList<int> quits;
     TerminationClose termination(mainWindow, [&quits](int status) { quits.append(status); });
-    QPointer<generator::ui::TFrmGeraXML> window =
-        qobject_cast<generator::ui::TFrmGeraXML*>(mainWindow.openChildWindow(QStringLiteral("btngerador")));
+    QPointer<generator::ui::GeneratorWindow> window = qobject_cast<generator::ui::GeneratorWindow*>(
+        mainWindow.openChildWindow(QStringLiteral("btngerador")));
     ASSERT_TRUE(window);
     // The window takes its events at every step of the walk: the signal raised after the third
     // row is seen at the next step, whatever the machine's speed.
@@ -132,7 +132,7 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
     });
     window->findChild<QAbstractButton*>(QStringLiteral("btngerar"))->click();
     const auto running = [&window] {
-        const generator::ui::TFrmGeraXML* generator = window.data();
+        const generator::ui::GeneratorWindow* generator = window.data();
         return generator != nullptr && generator->isRunning();
     };
     for (int i = 0; i < 200 && running(); ++i)

@@ -86,7 +86,7 @@ protected:
             .run(classification, rows_);
     }
 
-    db::Connection& connection() { return dataModule_->Conexao(); }
+    db::Connection& connection() { return dataModule_->connection(); }
 
     std::unique_ptr<test::TestInstallation> installation_;
     std::unique_ptr<data::DataModule> dataModule_;

@@ -128,7 +128,7 @@ const QString kStoredCommitments =
 class CommitmentFixture : public testing::Test {
 protected:
     virtual data::DataModule& dataModule() = 0;
-    db::Connection& connection() { return dataModule().Conexao(); }
+    db::Connection& connection() { return dataModule().connection(); }
 
     void load(classify::Classification& classification, const QString& filter = {}) {
         classification.loadReferences(connection());

@@ -41,7 +41,7 @@ TEST(CourtAccountSearch, AQuoteIsSearchedAsAQuote) {
         "INSERT INTO KARVO_CONPLA (CODTIPO, NUM_CONTABIL, DESC_CONTABIL) VALUES ('101', '1.9.22.00.00', "
         "'Taxa de Água D''Oeste');\n");
     const auto dataModule = installation.openDataModule();
-    const db::Result found = dataModule->Conexao().query(
+    const db::Result found = dataModule->connection().query(
         CourtAccountSearch::statement(CourtAccountSearch::Column::Description, "D'Oeste"));
     ASSERT_EQ(found.rows.size(), 1);
     EXPECT_EQ(found.rows[0][found.columnIndex("NUM_CONTABIL")].toString(), "1.9.22.00.00");

@@ -283,8 +283,8 @@ TEST_F(GenerateRunTest, BothCoresGiveTheDocumentOfStatementsOneByOne) {
                                               [&sent](const QString& sql) { sent.append(sql); }),
                           generator::GenerationOutcome::Written);
                 documents[m] = test::readFile(out + QStringLiteral("lrfcapturacontas.xml"));
-                const int ownStatements = dataModule->Conexao().statistics().statements +
-                                          dataModule->Conexao_Ant().statistics().statements;
+                const int ownStatements = dataModule->connection().statistics().statements +
+                                          dataModule->previousConnection().statistics().statements;
                 if (modes[m].secondAttachment)
                     EXPECT_LT(ownStatements, dataModule->statistics().statements);
                 else
@@ -341,7 +341,7 @@ TEST_F(GenerateRunTest, CancelWithBothCoresWritesNoFile) {
 // null); statements the reuse cannot answer exactly are left to the engine.
 TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
     const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
-    db::Connection& connection = dataModule->Conexao();
+    db::Connection& connection = dataModule->connection();
     connection.startTransaction(db::TransactionMode::ReadOnlySnapshot);
     generator::ProcedureRowReuse reuse([&connection](const QString& sql) { return connection.query(sql); });
     const QString expense = QStringLiteral(

@@ -41,10 +41,10 @@ TEST(SampleInstallation, CreatesAWorkingLocalInstallation) {
     data::DataModule dataModule(config::Settings(installation.iniFile));
     dataModule.openCurrent();
     dataModule.openPrevious();
-    EXPECT_EQ(exerciseYear(dataModule.CdsAux()), QStringLiteral("2009"));
-    EXPECT_EQ(exerciseYear(dataModule.CdsAnt()), QStringLiteral("2008"));
-    dataModule.CdsAux().openQuery(QStringLiteral("select nome from tabempresa where empresa = 1"));
-    EXPECT_TRUE(dataModule.CdsAux().asText(QStringLiteral("NOME")).contains(QStringLiteral("ã")))
+    EXPECT_EQ(exerciseYear(dataModule.auxiliaryQuery()), QStringLiteral("2009"));
+    EXPECT_EQ(exerciseYear(dataModule.previousQuery()), QStringLiteral("2008"));
+    dataModule.auxiliaryQuery().openQuery(QStringLiteral("select nome from tabempresa where empresa = 1"));
+    EXPECT_TRUE(dataModule.auxiliaryQuery().asText(QStringLiteral("NOME")).contains(QStringLiteral("ã")))
         << "accented names arrive intact";
 }
 
@@ -69,15 +69,15 @@ TEST(SampleInstallation, AnotherYearShiftsEveryDate) {
     data::DataModule dataModule(config::Settings(installation.iniFile));
     dataModule.openCurrent();
     dataModule.openPrevious();
-    EXPECT_EQ(exerciseYear(dataModule.CdsAux()), QStringLiteral("2008"));
-    EXPECT_EQ(exerciseYear(dataModule.CdsAnt()), QStringLiteral("2007"));
+    EXPECT_EQ(exerciseYear(dataModule.auxiliaryQuery()), QStringLiteral("2008"));
+    EXPECT_EQ(exerciseYear(dataModule.previousQuery()), QStringLiteral("2007"));
     // Revenue entries all fall in the exercise asked for.
-    dataModule.CdsAux().openQuery(
+    dataModule.auxiliaryQuery().openQuery(
         QStringLiteral("select count(*) as n, sum(case when extract(year from dtlan) = 2008 then 1 else 0 "
                        "end) as inyear from receit"));
-    EXPECT_GT(dataModule.CdsAux().asInteger(QStringLiteral("N")), 0);
-    EXPECT_EQ(dataModule.CdsAux().asInteger(QStringLiteral("INYEAR")),
-              dataModule.CdsAux().asInteger(QStringLiteral("N")));
+    EXPECT_GT(dataModule.auxiliaryQuery().asInteger(QStringLiteral("N")), 0);
+    EXPECT_EQ(dataModule.auxiliaryQuery().asInteger(QStringLiteral("INYEAR")),
+              dataModule.auxiliaryQuery().asInteger(QStringLiteral("N")));
 }
 
 TEST(SampleInstallation, RefusesADirectoryThatAlreadyHoldsOne) {

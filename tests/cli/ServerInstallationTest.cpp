@@ -148,12 +148,12 @@ TEST_F(ServerInstallation, SampleNamesTheServerAndItsDatabasesOpenThroughIt) {
     const QString protocol = QStringLiteral(
         "select mon$remote_protocol as protocol, (select mexer from cadcli) as mexer from mon$attachments "
         "where mon$attachment_id = current_connection");
-    for (auto* dataset : {&dataModule.CdsAux(), &dataModule.CdsAnt()}) {
+    for (auto* dataset : {&dataModule.auxiliaryQuery(), &dataModule.previousQuery()}) {
         dataset->openQuery(protocol);
         EXPECT_EQ(dataset->asText(QStringLiteral("PROTOCOL")).trimmed(), QStringLiteral("TCPv4"))
             << dataset->name().toStdString();
     }
-    EXPECT_EQ(dataModule.CdsAnt().asText(QStringLiteral("MEXER")), QStringLiteral("2008"));
+    EXPECT_EQ(dataModule.previousQuery().asText(QStringLiteral("MEXER")), QStringLiteral("2008"));
 }
 
 // A folder that only its owner may enter: the server's account cannot create the databases

@@ -198,7 +198,7 @@ TEST_F(ChartLoadTest, YesLoadsTheSampleChartAndCommitsIt) {
     EXPECT_EQ(report.repeatsSkipped, 1);
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 32);
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 286);
-    EXPECT_FALSE(dataModule->Conexao().inTransaction());
+    EXPECT_FALSE(dataModule->connection().inTransaction());
     EXPECT_EQ(
         committed(QStringLiteral("SELECT CODTIPO, DESC_TIPO, TIPO FROM KARVO_TIPO WHERE CODTIPO = '001'")),
         QStringList{QStringLiteral("001|Deduções da Receita Corrente|R")});
@@ -315,12 +315,12 @@ TEST_F(ChartLoadTest, ARefusedRowOrAnErrorRollsTheWholeLoadBack) {
         EXPECT_EQ(report.outcome, Outcome::Failed);
         EXPECT_EQ(report.refusedRows, c.refused);
         EXPECT_EQ(report.error.isEmpty(), !c.error) << report.error.toStdString();
-        EXPECT_FALSE(dataModule->Conexao().inTransaction());
+        EXPECT_FALSE(dataModule->connection().inTransaction());
         // Nothing of the load stays, and the tables were emptied before it began.
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 0);
         // The connection is still good for the next piece of work.
-        EXPECT_EQ(dataModule->Conexao()
+        EXPECT_EQ(dataModule->connection()
                       .query(QStringLiteral("SELECT COUNT(*) FROM KARVO_TIPO"))
                       .rows.first()
                       .first(),
@@ -339,7 +339,7 @@ TEST_F(ChartLoadTest, ACancelRequestEndsTheLoadLikeAnError) {
     EXPECT_EQ(report.outcome, Outcome::Failed);
     EXPECT_EQ(sink.shown, (QList<Message>{question(), failed()}));
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
-    EXPECT_FALSE(dataModule->Conexao().inTransaction());
+    EXPECT_FALSE(dataModule->connection().inTransaction());
 }
 
 TEST_F(ChartLoadTest, AnUnreadableVersionFileStopsBeforeAnythingChanges) {
@@ -378,7 +378,7 @@ TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
         EXPECT_THROW(runLoad(), data::PacketError);
 
         EXPECT_TRUE(sink.shown.isEmpty());
-        EXPECT_FALSE(dataModule->Conexao().inTransaction());
+        EXPECT_FALSE(dataModule->connection().inTransaction());
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 1);
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 1);
         EXPECT_EQ(data::readChartEdition(versionFile()), 4);

@@ -66,7 +66,7 @@ TEST(DatabaseLockTest, ReadsTheLockOfTheClientRecordOverItsOwnConnection) {
                                                      MessageButtons::Ok, Answer::Ok}));
         EXPECT_TRUE(outcome.handled);
         EXPECT_TRUE(dataModule->isCurrentOpen());
-        EXPECT_FALSE(dataModule->Conexao().inTransaction());
+        EXPECT_FALSE(dataModule->connection().inTransaction());
     }
 }
 

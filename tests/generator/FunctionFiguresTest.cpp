@@ -105,13 +105,13 @@ protected:
         harness_->run(family, place);
         return describeTipos(harness_->opcao());
     }
-    static QString describeTipos(const TXMLOpcaoType& opcao) {
+    static QString describeTipos(const OpcaoElement& opcao) {
         QStringList tipos;
         for (int i = 0; i < opcao.count(); ++i) {
-            const TXMLTipoType& tipo = opcao.item(i);
+            const TipoElement& tipo = opcao.item(i);
             QStringList contas;
             for (int j = 0; j < tipo.count(); ++j) {
-                const TXMLContaType& conta = tipo.item(j);
+                const ContaElement& conta = tipo.item(j);
                 contas.append(conta.name() + QLatin1Char(' ') + conta.value() + QLatin1Char('/') +
                               conta.id() + QStringLiteral(" [") + test::describePeriodicidades(conta) +
                               QLatin1Char(']'));

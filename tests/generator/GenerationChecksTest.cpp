@@ -38,7 +38,7 @@ protected:
                                test::accountModelPacket(test::standardRoot(), QString()));
         dataModule = installation.openDataModule();
     }
-    void sql(const QString& statement) { dataModule->Conexao().execute(statement); }
+    void sql(const QString& statement) { dataModule->connection().execute(statement); }
     std::optional<RunParameters> prepare(int entity = 12, int bimester = 3) {
         messages.shown.clear();
         return prepareRun(*dataModule, messages, {entity, bimester, installation.directory()});
@@ -112,7 +112,7 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
     for (const Case& c : cases) {
         installation.writeFile(installation.tableDefinitions() + QStringLiteral("ID_KARVO2009.XML"),
                                test::accountModelPacket(test::standardRoot(), QString()));
-        dataModule->Conexao().executeScript(c.rows);
+        dataModule->connection().executeScript(c.rows);
         EXPECT_FALSE(prepare()) << c.what;
         ASSERT_EQ(messages.shown.size(), 1) << c.what;
         EXPECT_EQ(messages.shown[0], (Message{QStringLiteral("Atenção"), c.message, MessageIcon::Warning,

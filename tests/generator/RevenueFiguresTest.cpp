@@ -310,7 +310,7 @@ TEST_F(RevenueFiguresTest, CancelChecksOfTheRevenueCadastro) {
         }
         harness().watchSilently();
         harness().onStatement = {};
-        const TXMLContaType& conta = harness().conta();
+        const ContaElement& conta = harness().conta();
         EXPECT_EQ(trace.join(QLatin1Char(' ')), QString::fromLatin1(c.trace)) << c.opcao << " " << c.cancelAt;
         EXPECT_EQ(conta.count(), c.periodicidades) << c.opcao << " " << c.cancelAt;
         EXPECT_EQ(cancelled, c.cancelled) << c.opcao << " " << c.cancelAt;

@@ -15,9 +15,9 @@
 #include "TempDir.h"
 #include "UnwritableFolder.h"
 #include "common/Error.h"
+#include "model/DocumentElements.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
-#include "model/UXML.h"
 
 using namespace lrf;
 using namespace lrf::model;
@@ -36,8 +36,8 @@ QByteArray golden(const QString& name) {
                           name);
 }
 
-TXMLSistemaType& bindRoot(OutputDocument& document, const QString& bimester) {
-    auto& root = document.bindRoot<TXMLSistemaType>();
+SistemaElement& bindRoot(OutputDocument& document, const QString& bimester) {
+    auto& root = document.bindRoot<SistemaElement>();
     root.setName(QStringLiteral("LRF"));
     root.setProperties(QStringLiteral("Captura de contas"));
     root.setValue(bimester);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
+#include "model/DocumentElements.h"
 #include "model/OutputDocument.h"
-#include "model/UXML.h"
 
 using namespace lrf;
 using namespace lrf::model;
@@ -20,7 +20,7 @@ QStringList attributeNames(const OutputElement& element) {
 
 TEST(OutputDocument, ChildrenAreAddedInsertedAndRemovedByIndex) {
     OutputDocument document;
-    auto& root = document.bindRoot<TXMLSistemaType>();
+    auto& root = document.bindRoot<SistemaElement>();
     root.add().setName(QStringLiteral("B"));
     root.add().setName(QStringLiteral("D"));
     root.insert(0).setName(QStringLiteral("A"));
@@ -40,7 +40,7 @@ TEST(OutputDocument, ChildrenAreAddedInsertedAndRemovedByIndex) {
     EXPECT_EQ(names(), QStringList({"A", "C", "E"}));
 
     OutputDocument other;
-    TXMLCadastroType& stranger = other.bindRoot<TXMLSistemaType>().add();
+    CadastroElement& stranger = other.bindRoot<SistemaElement>().add();
     EXPECT_EQ(root.remove(stranger), -1);
     EXPECT_EQ(root.count(), 3);
 
@@ -56,8 +56,8 @@ TEST(OutputDocument, ChildrenAreAddedInsertedAndRemovedByIndex) {
 TEST(OutputDocument, EveryLevelCreatesItsOwnChildClassAndReachesTheDocument) {
     OutputDocument document;
     EXPECT_EQ(document.root(), nullptr);
-    auto& root = document.bindRoot<TXMLSistemaType>();
-    TXMLDadosType& dados = root.add().add().add().add().add().add();
+    auto& root = document.bindRoot<SistemaElement>();
+    DadosElement& dados = root.add().add().add().add().add().add();
 
     EXPECT_EQ(document.root(), &root);
     EXPECT_EQ(dados.ownerDocument(), &document);
@@ -69,7 +69,7 @@ TEST(OutputDocument, EveryLevelCreatesItsOwnChildClassAndReachesTheDocument) {
 
 TEST(OutputDocument, AttributesKeepTheOrderInWhichTheyWereFirstSet) {
     OutputDocument document;
-    TXMLContaType& conta = document.bindRoot<TXMLSistemaType>().add().add().add().add();
+    ContaElement& conta = document.bindRoot<SistemaElement>().add().add().add().add();
     EXPECT_EQ(conta.name(), QString());
     EXPECT_FALSE(conta.hasAttribute(QStringLiteral("name")));
 
@@ -87,7 +87,7 @@ TEST(OutputDocument, AttributesKeepTheOrderInWhichTheyWereFirstSet) {
 
 TEST(OutputDocument, PeriodicidadePropertiesIsAnInteger) {
     OutputDocument document;
-    TXMLPeriodicidadeType& periodicidade = document.bindRoot<TXMLSistemaType>().add().add().add().add().add();
+    PeriodicidadeElement& periodicidade = document.bindRoot<SistemaElement>().add().add().add().add().add();
     periodicidade.setProperties(-12);
     EXPECT_EQ(periodicidade.attribute(QStringLiteral("properties")), QStringLiteral("-12"));
     EXPECT_EQ(periodicidade.properties(), -12);
@@ -113,7 +113,7 @@ TEST(OutputDocument, SchemaLocationDeclaresItsPrefixOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.earlierDeclaration.toStdString());
         OutputDocument document;
-        auto& root = document.bindRoot<TXMLSistemaType>();
+        auto& root = document.bindRoot<SistemaElement>();
         if (!c.earlierDeclaration.isEmpty())
             root.setXmlnsXsi(c.earlierDeclaration);
         root.setXmlns(court);
@@ -128,7 +128,7 @@ TEST(OutputDocument, LinesIndentTwoBlanksPerLevelAndCloseEmptyElementsAtOnce) {
     OutputDocument document;
     EXPECT_EQ(document.lines(), QStringList({R"(<?xml version="1.0" encoding="iso-8859-1"?>)"}));
 
-    auto& root = document.bindRoot<TXMLSistemaType>();
+    auto& root = document.bindRoot<SistemaElement>();
     root.setValue(QStringLiteral("1"));
     auto& tipo = root.add().add().add();
     tipo.add().add().add().setValue(QStringLiteral("0.00"));

@@ -10,7 +10,7 @@ BlockHarness::BlockHarness(const TestInstallation& installation)
     : installation_(installation), dataModule_(installation.openDataModule()) {
     setPeriod(1, 0);
     parameters.outputFolder = installation.directory();
-    root_ = &document_.bindRoot<TXMLSistemaType>();
+    root_ = &document_.bindRoot<SistemaElement>();
 }
 
 BlockHarness::~BlockHarness() = default;
@@ -24,10 +24,10 @@ void BlockHarness::setPeriod(int bimester, int entity, const QString& year) {
 }
 
 QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
-    TXMLCadastroType& cadastro = root_->add();
+    CadastroElement& cadastro = root_->add();
     cadastro.setName(place.cadastro);
     opcao_ = &cadastro.add();
-    TXMLOpcaoType& opcao = *opcao_;
+    OpcaoElement& opcao = *opcao_;
     opcao.setName(place.opcao);
     opcao.setId(place.opcaoId);
     tipo_ = &opcao.add();
@@ -59,10 +59,10 @@ QList<int> BlockHarness::periodicidadeProperties() const {
     return result;
 }
 
-QString describePeriodicidades(const TXMLContaType& conta) {
+QString describePeriodicidades(const ContaElement& conta) {
     QStringList periodicidades;
     for (int i = 0; i < conta.count(); ++i) {
-        const TXMLPeriodicidadeType& periodicidade = conta.item(i);
+        const PeriodicidadeElement& periodicidade = conta.item(i);
         QStringList dados;
         for (int j = 0; j < periodicidade.count(); ++j)
             dados.append(periodicidade.item(j).properties() + QLatin1Char('=') +

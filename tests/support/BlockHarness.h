@@ -9,8 +9,8 @@
 #include "generator/BlockContext.h"
 #include "generator/RunParameters.h"
 #include "model/AccountModel.h"
+#include "model/DocumentElements.h"
 #include "model/OutputDocument.h"
-#include "model/UXML.h"
 
 namespace lrf::generator {
 class FigureFamily;
@@ -78,9 +78,9 @@ public:
     const QStringList& statements() const { return statements_; }
     // The elements of the last run (some blocks rewrite tipo and conta values, or add tipos to
     // the opcao).
-    TXMLOpcaoType& opcao() const { return *opcao_; }
-    TXMLTipoType& tipo() const { return *tipo_; }
-    TXMLContaType& conta() const { return *conta_; }
+    OpcaoElement& opcao() const { return *opcao_; }
+    TipoElement& tipo() const { return *tipo_; }
+    ContaElement& conta() const { return *conta_; }
     // The periodicidade properties of the last run's periodicidades.
     QList<int> periodicidadeProperties() const;
 
@@ -92,15 +92,15 @@ private:
     SilentObserver silent_;
     RunObserver* observer_ = &silent_;
     OutputDocument document_;
-    TXMLSistemaType* root_ = nullptr;
+    SistemaElement* root_ = nullptr;
     ModelConta modelConta_;
-    TXMLOpcaoType* opcao_ = nullptr;
-    TXMLTipoType* tipo_ = nullptr;
-    TXMLContaType* conta_ = nullptr;
+    OpcaoElement* opcao_ = nullptr;
+    TipoElement* tipo_ = nullptr;
+    ContaElement* conta_ = nullptr;
     QStringList statements_;
 };
 
 // The periodicidades of a conta in the harness's compact form.
-QString describePeriodicidades(const TXMLContaType& conta);
+QString describePeriodicidades(const ContaElement& conta);
 
 }  // namespace lrf::test

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
+#include "model/DocumentElements.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
-#include "model/UXML.h"
 
 namespace lrf::test {
 
@@ -46,7 +46,7 @@ struct CadastroSpec {
 // Writes "lrfcapturacontas.xml" into folder and returns its path.
 inline QString writeTestDocument(const QString& folder, const QList<CadastroSpec>& cadastros) {
     OutputDocument document;
-    auto& root = document.bindRoot<TXMLSistemaType>();
+    auto& root = document.bindRoot<SistemaElement>();
     root.setName(QStringLiteral("LRF"));
     root.setProperties(QStringLiteral("lrfcapturacontas"));
     root.setValue(QStringLiteral("2"));

@@ -14,9 +14,9 @@
 
 #include "classify/AutomaticClassification.h"
 #include "classify/RowFields.h"
+#include "classify/ui/CategoryLookupDialog.h"
+#include "classify/ui/ChartLookupDialog.h"
 #include "classify/ui/ClassificationDelegate.h"
-#include "classify/ui/TFrmPesCatec.h"
-#include "classify/ui/TFrmPesPlano.h"
 #include "common/ScopeExit.h"
 #include "data/DataModule.h"
 #include "data/DatabaseErrorMessages.h"
@@ -77,7 +77,7 @@ ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataMo
             host_.messages().inform(QStringLiteral("Atenção"), *refusal, MessageIcon::Warning);
         return !refusal;
     });
-    // FormShow: the entity list (no filter yet), then the allocations and the court chart view.
+    // loadForShowing: the entity list (no filter yet), then the allocations and the court chart view.
     fillEntitySelector();
     reload();
     setEditing(false);
@@ -88,12 +88,12 @@ ClassificationFrame::~ClassificationFrame() = default;
 void ClassificationFrame::buildControls() {
     auto* layout = new QVBoxLayout(this);
     auto* entityRow = new QHBoxLayout;
-    cbent_ = new QComboBox(this);
-    cbent_->setObjectName(QStringLiteral("cbent"));
-    cbent_->setMinimumWidth(420);
+    entityCombo_ = new QComboBox(this);
+    entityCombo_->setObjectName(QStringLiteral("cbent"));
+    entityCombo_->setMinimumWidth(420);
     entityLabel_ = new QLabel(QStringLiteral("Entidade:"), this);
     entityRow->addWidget(entityLabel_);
-    entityRow->addWidget(cbent_);
+    entityRow->addWidget(entityCombo_);
     entityRow->addStretch(1);
     layout->addLayout(entityRow);
 
@@ -115,10 +115,10 @@ void ClassificationFrame::buildControls() {
         const char* name;
         const char* text;
         void (ClassificationFrame::*click)();
-    } navigation[] = {{"SpeedButton1", "|<", &ClassificationFrame::SpeedButton1Click},
-                      {"SpeedButton2", "<", &ClassificationFrame::SpeedButton2Click},
-                      {"SpeedButton5", ">", &ClassificationFrame::SpeedButton5Click},
-                      {"SpeedButton3", ">|", &ClassificationFrame::SpeedButton3Click}};
+    } navigation[] = {{"SpeedButton1", "|<", &ClassificationFrame::goFirst},
+                      {"SpeedButton2", "<", &ClassificationFrame::goPrevious},
+                      {"SpeedButton5", ">", &ClassificationFrame::goNext},
+                      {"SpeedButton3", ">|", &ClassificationFrame::goLast}};
     for (const auto& step : navigation) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(step.name));
@@ -135,18 +135,17 @@ void ClassificationFrame::buildControls() {
         buttons->addWidget(button);
         return button;
     };
-    btnclass_ =
-        addButton("btnclass", QStringLiteral("C&lassif. Automático"), &ClassificationFrame::btnclassClick);
-    btnAltera_ = addButton("BtnAltera", QStringLiteral("&Alterar"), &ClassificationFrame::BtnAlteraClick);
-    btnOK_ = addButton("BtnOK", QStringLiteral("&Confirmar"), &ClassificationFrame::BtnOKClick);
-    btnCancelar_ =
-        addButton("BtnCancelar", QStringLiteral("Fecha&r"), &ClassificationFrame::BtnCancelarClick);
+    autoClassifyButton_ = addButton("btnclass", QStringLiteral("C&lassif. Automático"),
+                                    &ClassificationFrame::runAutomaticClassification);
+    editButton_ = addButton("BtnAltera", QStringLiteral("&Alterar"), &ClassificationFrame::beginEdit);
+    confirmButton_ = addButton("BtnOK", QStringLiteral("&Confirmar"), &ClassificationFrame::confirmEdit);
+    cancelButton_ = addButton("BtnCancelar", QStringLiteral("Fecha&r"), &ClassificationFrame::cancelEdit);
     layout->addLayout(buttons);
 
-    connect(cbent_, &QComboBox::activated, this, &ClassificationFrame::cbentClick);
+    connect(entityCombo_, &QComboBox::activated, this, &ClassificationFrame::applyEntityFilter);
     connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (doubleClickEdits_ && !editing_)
-            BtnAlteraClick();
+            beginEdit();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->invalidate(); });
     connect(model_, &QAbstractItemModel::dataChanged, this,
@@ -159,14 +158,14 @@ void ClassificationFrame::buildControls() {
 }
 
 void ClassificationFrame::fillEntitySelector() {
-    cbent_->clear();
-    cbent_->addItem(kConsolidated);
-    cbent_->addItems(data::entityEntries(dataModule_));
-    cbent_->setCurrentIndex(0);
+    entityCombo_->clear();
+    entityCombo_->addItem(kConsolidated);
+    entityCombo_->addItems(data::entityEntries(dataModule_));
+    entityCombo_->setCurrentIndex(0);
 }
 
 void ClassificationFrame::reload() {
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     chart_ = CourtChart::load(connection);
     classification_->loadReferences(connection);
     classification_->table().load(rows_, connection);
@@ -175,11 +174,11 @@ void ClassificationFrame::reload() {
 }
 
 QString ClassificationFrame::entityFilter(int entity) {
-    return classification_->entityFilter(entity, dataModule_.Conexao());
+    return classification_->entityFilter(entity, dataModule_.connection());
 }
 
-void ClassificationFrame::cbentClick() {
-    const int entity = data::entityCodeOfEntry(cbent_->currentText());
+void ClassificationFrame::applyEntityFilter() {
+    const int entity = data::entityCodeOfEntry(entityCombo_->currentText());
     if (entity == 0) {
         rows_.setFiltered(false);
         rows_.setFilter(QString());
@@ -208,31 +207,31 @@ void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
     showCurrentRecord();
 }
 
-void ClassificationFrame::SpeedButton1Click() {
+void ClassificationFrame::goFirst() {
     moveTo(&data::Dataset::first);
 }
-void ClassificationFrame::SpeedButton2Click() {
+void ClassificationFrame::goPrevious() {
     moveTo(&data::Dataset::prior);
 }
-void ClassificationFrame::SpeedButton5Click() {
+void ClassificationFrame::goNext() {
     moveTo(&data::Dataset::next);
 }
-void ClassificationFrame::SpeedButton3Click() {
+void ClassificationFrame::goLast() {
     moveTo(&data::Dataset::last);
 }
 
 void ClassificationFrame::setEditing(bool editing) {
     editing_ = editing;
-    btnAltera_->setEnabled(!editing);
-    btnclass_->setEnabled(!editing);
-    btnOK_->setEnabled(editing);
-    btnCancelar_->setText(editing ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
+    editButton_->setEnabled(!editing);
+    autoClassifyButton_->setEnabled(!editing);
+    confirmButton_->setEnabled(editing);
+    cancelButton_->setText(editing ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
     // A filter change would post or drop the row being edited: the entity stays while editing.
-    cbent_->setEnabled(!editing && cbent_->isVisibleTo(this));
+    entityCombo_->setEnabled(!editing && entityCombo_->isVisibleTo(this));
     model_->setEditable(editing);
 }
 
-void ClassificationFrame::BtnAlteraClick() {
+void ClassificationFrame::beginEdit() {
     if (editing_ || !rows_.isActive() || rows_.isEmpty())
         return;
     setEditing(true);
@@ -241,11 +240,11 @@ void ClassificationFrame::BtnAlteraClick() {
     rows_.edit();
 }
 
-void ClassificationFrame::BtnOKClick() {
+void ClassificationFrame::confirmEdit() {
     if (!editing_)
         return;
     const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     grid_->finishEditing(true);
     try {
         if (!rows_.post()) {
@@ -284,12 +283,12 @@ void ClassificationFrame::BtnOKClick() {
 void ClassificationFrame::discardChanges() {
     rows_.cancel();
     rows_.cancelUpdates();
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     if (connection.inTransaction())
         connection.rollback();
 }
 
-void ClassificationFrame::BtnCancelarClick() {
+void ClassificationFrame::cancelEdit() {
     if (!editing_) {
         close();
         return;
@@ -301,7 +300,7 @@ void ClassificationFrame::BtnCancelarClick() {
     showCurrentRecord();
 }
 
-void ClassificationFrame::btnclassClick() {
+void ClassificationFrame::runAutomaticClassification() {
     if (editing_)
         return;
     classifyAutomatically();
@@ -317,8 +316,9 @@ void ClassificationFrame::classifyAutomatically() {
         setUpdatesEnabled(true);
         classifying_ = false;
     });
-    classification_->loadReferences(dataModule_.Conexao());
-    AutomaticClassification(dataModule_.Conexao(), host_.messages(), observer).run(*classification_, rows_);
+    classification_->loadReferences(dataModule_.connection());
+    AutomaticClassification(dataModule_.connection(), host_.messages(), observer)
+        .run(*classification_, rows_);
 }
 
 void ClassificationFrame::setDoubleClickEdits(bool edits) {
@@ -331,8 +331,8 @@ void ClassificationFrame::setColumnWidths(const QList<int>& widths) {
 }
 
 void ClassificationFrame::hideEntitySelector() {
-    cbent_->setVisible(false);
-    cbent_->setEnabled(false);
+    entityCombo_->setVisible(false);
+    entityCombo_->setEnabled(false);
     entityLabel_->setVisible(false);
 }
 
@@ -358,17 +358,17 @@ void ClassificationFrame::lookup(int keyCode) {
 }
 
 std::optional<QList<QPair<QString, QVariant>>> ClassificationFrame::runLookup(const LookupRequest& request) {
-    db::Connection& connection = dataModule_.Conexao();
+    db::Connection& connection = dataModule_.connection();
     std::unique_ptr<LookupDialog> dialog;
     if (request.list == LookupRequest::List::CourtAccounts) {
-        auto plano = std::make_unique<TFrmPesPlano>(connection, host_.messages(), this);
+        auto plano = std::make_unique<ChartLookupDialog>(connection, host_.messages(), this);
         if (request.filter) {
-            plano->CdsPlano().setFilter(*request.filter);
-            plano->CdsPlano().setFiltered(true);
+            plano->accounts().setFilter(*request.filter);
+            plano->accounts().setFiltered(true);
         }
         dialog = std::move(plano);
     } else {
-        auto catec = std::make_unique<TFrmPesCatec>(connection, host_.messages(), this);
+        auto catec = std::make_unique<CategoryLookupDialog>(connection, host_.messages(), this);
         catec->openAt(rows_.asText(request.assignments.value(0).first));
         dialog = std::move(catec);
     }

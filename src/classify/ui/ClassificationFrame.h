@@ -48,15 +48,15 @@ public:
     ~ClassificationFrame() override;
 
     // Events of the window, callable by tests as a click would call them.
-    void cbentClick();
-    void BtnAlteraClick();
-    void BtnOKClick();
-    void BtnCancelarClick();
-    void btnclassClick();
-    void SpeedButton1Click();  // first
-    void SpeedButton2Click();  // prior
-    void SpeedButton5Click();  // next
-    void SpeedButton3Click();  // last
+    void applyEntityFilter();
+    void beginEdit();
+    void confirmEdit();
+    void cancelEdit();
+    void runAutomaticClassification();
+    void goFirst();     // first
+    void goPrevious();  // prior
+    void goNext();      // next
+    void goLast();      // last
     // F2 / F3 on the grid (key code 113 / 114); nothing outside editing.
     void lookup(int keyCode);
 
@@ -117,12 +117,12 @@ private:
     widgets::DatasetTableModel* model_ = nullptr;
     ClassificationDelegate* delegate_ = nullptr;
     QLabel* entityLabel_ = nullptr;
-    QComboBox* cbent_ = nullptr;
+    QComboBox* entityCombo_ = nullptr;
     ClassificationGrid* grid_ = nullptr;
-    QPushButton* btnAltera_ = nullptr;
-    QPushButton* btnOK_ = nullptr;
-    QPushButton* btnCancelar_ = nullptr;
-    QPushButton* btnclass_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* autoClassifyButton_ = nullptr;
 };
 
 }  // namespace lrf::classify::ui

@@ -117,18 +117,17 @@ private:
     EditorTrackingDelegate* delegate_;
 };
 
-AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule,
-                         const AnnexWindowTraits& traits, QWidget* parent)
+AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
+                         QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
-      traits_(traits),
-      declaration_(manualFile(traits.kind)),
+      declaration_(manualFile(kind)),
       file_(declaration_, config::dataDirectory(dataModule.settings())) {
     setObjectName(declaration_.windowClass);
     setWindowTitle(declaration_.caption);
     buildControls();
-    FormShow();
+    loadForShowing();
 }
 
 AnnexEditor::~AnnexEditor() = default;
@@ -147,43 +146,43 @@ void AnnexEditor::buildControls() {
     header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
     layout->addWidget(header);
 
-    if (traits_.entitySelector || traits_.monthSelector) {
+    if (declaration_.window.entitySelector || declaration_.window.monthSelector) {
         auto* selectors = new QHBoxLayout;
-        if (traits_.entitySelector) {
-            CbEnt_ = new QComboBox(this);
-            CbEnt_->setObjectName(QStringLiteral("CbEnt"));
-            CbEnt_->setMinimumWidth(380);
+        if (declaration_.window.entitySelector) {
+            entityCombo_ = new QComboBox(this);
+            entityCombo_->setObjectName(QStringLiteral("CbEnt"));
+            entityCombo_->setMinimumWidth(380);
             selectors->addWidget(new QLabel(QStringLiteral("Entidade"), this));
-            selectors->addWidget(CbEnt_);
+            selectors->addWidget(entityCombo_);
         }
-        if (traits_.monthSelector) {
-            CbMes_ = new QComboBox(this);
-            CbMes_->setObjectName(QStringLiteral("CbMes"));
+        if (declaration_.window.monthSelector) {
+            monthCombo_ = new QComboBox(this);
+            monthCombo_->setObjectName(QStringLiteral("CbMes"));
             const QStringList months = healthMonths();
             for (int m = 0; m < months.size(); ++m)
-                CbMes_->addItem(months[m] + QStringLiteral(" - ") + QString::fromUtf8(kMonthNames[m]));
+                monthCombo_->addItem(months[m] + QStringLiteral(" - ") + QString::fromUtf8(kMonthNames[m]));
             selectors->addSpacing(16);
             selectors->addWidget(new QLabel(QStringLiteral("Mês"), this));
-            selectors->addWidget(CbMes_);
+            selectors->addWidget(monthCombo_);
         }
         selectors->addStretch(1);
         layout->addLayout(selectors);
     }
 
-    DBGrid1_ = new AnnexGrid(this);
-    DBGrid1_->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1_->verticalHeader()->setDefaultSectionSize(DBGrid1_->fontMetrics().height() + 8);
-    DBGrid1_->horizontalHeader()->setStretchLastSection(true);
-    if (traits_.rowColours) {
-        QPalette palette = DBGrid1_->palette();
+    grid_ = new AnnexGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    if (declaration_.window.rowColours) {
+        QPalette palette = grid_->palette();
         palette.setColor(QPalette::Highlight, kSelectedCell);
         palette.setColor(QPalette::HighlightedText, Qt::black);
         palette.setColor(QPalette::Text, Qt::black);
-        DBGrid1_->setPalette(palette);
+        grid_->setPalette(palette);
     }
-    layout->addWidget(DBGrid1_, 1);
+    layout->addWidget(grid_, 1);
 
     QList<widgets::GridColumn> columns;
     for (const ManualColumn& c : declaration_.columns) {
@@ -197,10 +196,10 @@ void AnnexEditor::buildControls() {
         columns.append(column);
     }
     model_ = new widgets::DatasetTableModel(dataset_, columns, this);
-    if (traits_.rowColours)
+    if (declaration_.window.rowColours)
         model_->setBackground([](int row, int) { return QVariant((row + 1) % 2 == 1 ? kOddRow : kEvenRow); });
-    DBGrid1_->setModel(model_);
-    connect(DBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    grid_->setModel(model_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     model_->moveTo(current.row());
@@ -208,51 +207,51 @@ void AnnexEditor::buildControls() {
     connect(model_, &widgets::DatasetTableModel::valueRejected, this, [this](const QString& message) {
         host_.messages().inform(QStringLiteral("Atenção"), message, MessageIcon::Warning);
     });
-    if (traits_.doubleClickEdits)
-        connect(DBGrid1_, &QTableView::doubleClicked, this, [this] {
+    if (declaration_.window.doubleClickEdits)
+        connect(grid_, &QTableView::doubleClicked, this, [this] {
             if (!editing_)
-                BtnAlteraClick();
+                beginEdit();
         });
 
     auto* buttons = new QHBoxLayout;
-    BtnAltera_ = new QPushButton(kAlter, this);
-    BtnAltera_->setObjectName(QStringLiteral("BtnAltera"));
-    BtnOK_ = new QPushButton(kConfirm, this);
-    BtnOK_->setObjectName(QStringLiteral("BtnOK"));
-    BtnCancelar_ = new QPushButton(kClose, this);
-    BtnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* button : {BtnAltera_, BtnOK_, BtnCancelar_}) {
+    editButton_ = new QPushButton(kAlter, this);
+    editButton_->setObjectName(QStringLiteral("BtnAltera"));
+    confirmButton_ = new QPushButton(kConfirm, this);
+    confirmButton_->setObjectName(QStringLiteral("BtnOK"));
+    cancelButton_ = new QPushButton(kClose, this);
+    cancelButton_->setObjectName(QStringLiteral("BtnCancelar"));
+    for (QPushButton* button : {editButton_, confirmButton_, cancelButton_}) {
         button->setMinimumWidth(110);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(BtnAltera_, &QPushButton::clicked, this, &AnnexEditor::BtnAlteraClick);
-    connect(BtnOK_, &QPushButton::clicked, this, &AnnexEditor::BtnOKClick);
-    connect(BtnCancelar_, &QPushButton::clicked, this, &AnnexEditor::BtnCancelarClick);
+    connect(editButton_, &QPushButton::clicked, this, &AnnexEditor::beginEdit);
+    connect(confirmButton_, &QPushButton::clicked, this, &AnnexEditor::confirmEdit);
+    connect(cancelButton_, &QPushButton::clicked, this, &AnnexEditor::cancelEdit);
 }
 
-void AnnexEditor::FormShow() {
+void AnnexEditor::loadForShowing() {
     readEntities();
-    if (CbEnt_) {
+    if (entityCombo_) {
         for (const Entity& entity : entities_)
-            CbEnt_->addItem(data::entityEntry(entity.code, entity.name));
-        CbEnt_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
+            entityCombo_->addItem(data::entityEntry(entity.code, entity.name));
+        entityCombo_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
     }
     loadOrBuild();
     model_->reload();
     applySelection(true);
     setEditing(false);
-    DBGrid1_->fitColumns();
+    grid_->fitColumns();
     // Connected only now: filling the selectors is not a change of the user's.
-    if (CbEnt_)
-        connect(CbEnt_, &QComboBox::currentIndexChanged, this, [this] { applySelection(false); });
-    if (CbMes_)
-        connect(CbMes_, &QComboBox::currentIndexChanged, this, [this] { applySelection(true); });
+    if (entityCombo_)
+        connect(entityCombo_, &QComboBox::currentIndexChanged, this, [this] { applySelection(false); });
+    if (monthCombo_)
+        connect(monthCombo_, &QComboBox::currentIndexChanged, this, [this] { applySelection(true); });
 }
 
 void AnnexEditor::readEntities() {
-    data::CommandDataset& aux = dataModule_.CdsAux();
+    data::CommandDataset& aux = dataModule_.auxiliaryQuery();
     aux.openQuery(declaration_.entityQuery);
     for (aux.first(); !aux.eof(); aux.next())
         entities_.append({int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))});
@@ -273,7 +272,7 @@ bool AnnexEditor::loadOrBuild() {
     for (const Entity& entity : entities_)
         codes.append(entity.code);
     dataset_ = file_.build(fixedRowEntities(declaration_, codes));
-    if (traits_.saveWhenBuilt)
+    if (declaration_.window.saveWhenBuilt)
         save();  // on failure the rows stay in memory for a later "&Confirmar"
     return true;
 }
@@ -317,21 +316,21 @@ bool AnnexEditor::save() {
 }
 
 int AnnexEditor::selectedEntity() const {
-    const int index = CbEnt_ ? CbEnt_->currentIndex() : -1;
+    const int index = entityCombo_ ? entityCombo_->currentIndex() : -1;
     return index >= 0 && index < entities_.size() ? entities_[index].code : 0;
 }
 
 QString AnnexEditor::selectedMonth() const {
-    return CbMes_ ? CbMes_->currentText().left(2) : QString();
+    return monthCombo_ ? monthCombo_->currentText().left(2) : QString();
 }
 
 void AnnexEditor::applySelection(bool goFirst) {
     if (!dataset_.isActive())
         return;
-    DBGrid1_->commitPendingEdit();
+    grid_->commitPendingEdit();
     if (dataset_.state() != data::Dataset::State::Browse)
         dataset_.post();
-    if (CbEnt_) {
+    if (entityCombo_) {
         dataset_.setFilter(annexFilterText(declaration_, selectedEntity(), selectedMonth()));
         dataset_.setFiltered(true);
     }
@@ -343,7 +342,7 @@ void AnnexEditor::applySelection(bool goFirst) {
 }
 
 void AnnexEditor::noteEntityWithoutRecords() {
-    if (!loadedFromFile_ || traits_.kind == ManualFileKind::NetRevenue)
+    if (!loadedFromFile_ || declaration_.kind == ManualFileKind::NetRevenue)
         return;
     QList<int> codes;
     for (const Entity& entity : entities_)
@@ -365,33 +364,33 @@ void AnnexEditor::noteEntityWithoutRecords() {
 void AnnexEditor::showCurrentRecord() {
     if (dataset_.recNo() < 1)
         return;
-    const QModelIndex current = DBGrid1_->currentIndex();
-    DBGrid1_->setCurrentIndex(model_->index(dataset_.recNo() - 1, current.isValid() ? current.column() : 0));
+    const QModelIndex current = grid_->currentIndex();
+    grid_->setCurrentIndex(model_->index(dataset_.recNo() - 1, current.isValid() ? current.column() : 0));
 }
 
 void AnnexEditor::setEditing(bool editing) {
     editing_ = editing;
-    BtnAltera_->setEnabled(!editing && dataset_.isActive() && dataset_.rowCount() > 0);
-    BtnOK_->setEnabled(editing);
-    BtnCancelar_->setText(editing ? kCancel : kClose);
+    editButton_->setEnabled(!editing && dataset_.isActive() && dataset_.rowCount() > 0);
+    confirmButton_->setEnabled(editing);
+    cancelButton_->setText(editing ? kCancel : kClose);
     model_->setEditable(editing);
 }
 
-void AnnexEditor::BtnAlteraClick() {
-    if (editing_ || !BtnAltera_->isEnabled())
+void AnnexEditor::beginEdit() {
+    if (editing_ || !editButton_->isEnabled())
         return;
     setEditing(true);
-    DBGrid1_->setFocus();
+    grid_->setFocus();
     dataset_.edit();
 }
 
-void AnnexEditor::BtnOKClick() {
+void AnnexEditor::confirmEdit() {
     if (!editing_)
         return;
-    DBGrid1_->commitPendingEdit();
+    grid_->commitPendingEdit();
     if (dataset_.state() != data::Dataset::State::Browse)
         dataset_.post();
-    const bool filtered = CbEnt_ != nullptr;
+    const bool filtered = entityCombo_ != nullptr;
     if (filtered) {
         dataset_.setFiltered(false);
         model_->reload();
@@ -406,12 +405,12 @@ void AnnexEditor::BtnOKClick() {
         applySelection(true);
 }
 
-void AnnexEditor::BtnCancelarClick() {
+void AnnexEditor::cancelEdit() {
     if (!editing_) {
         close();
         return;
     }
-    DBGrid1_->discardPendingEdit();
+    grid_->discardPendingEdit();
     dataset_.cancel();
     setEditing(false);
     model_->reload();

@@ -26,16 +26,6 @@ namespace lrf::manual::ui {
 
 class AnnexGrid;
 
-// What sets one annex window apart from the others besides its data file.
-struct AnnexWindowTraits {
-    ManualFileKind kind;
-    bool entitySelector = true;    // `CbEnt`, the grid showing one entity
-    bool monthSelector = false;    // the health annex's month, the grid showing one month
-    bool rowColours = true;        // alternating row colours; otherwise the grid's own
-    bool doubleClickEdits = true;  // a double click on the grid does what "&Alterar" does
-    bool saveWhenBuilt = false;    // a newly built file is written at once, not at "&Confirmar"
-};
-
 // The window every manual-entry annex shares: the annex's rows in a grid, browsing and editing
 // with "&Alterar", "&Confirmar" and "Cancela&r" / "Fecha&r", and the data file read at opening
 // (or its fixed rows built for every entity of the annex's query) and written whole at
@@ -45,13 +35,13 @@ class AnnexEditor : public QWidget {
 public:
     // Reads the entities and the data file; throws lrf::Error (or a database error) when the
     // entities cannot be read.
-    AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, const AnnexWindowTraits& traits,
+    AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
                 QWidget* parent = nullptr);
     ~AnnexEditor() override;
 
-    void BtnAlteraClick();
-    void BtnOKClick();
-    void BtnCancelarClick();
+    void beginEdit();
+    void confirmEdit();
+    void cancelEdit();
 
     bool isEditing() const { return editing_; }
     // The annex's records (every entity) as the window holds them.
@@ -65,7 +55,7 @@ private:
     };
 
     void buildControls();
-    void FormShow();
+    void loadForShowing();
     void readEntities();
     // The file's records, or its fixed rows when there is none (or when the user chose to rebuild
     // a file that cannot be read); false when the window stays without rows.
@@ -81,7 +71,6 @@ private:
 
     widgets::WindowHost& host_;
     data::DataModule& dataModule_;
-    AnnexWindowTraits traits_;
     const ManualFile& declaration_;
     AnnexFile file_;
     data::Dataset dataset_;
@@ -89,13 +78,13 @@ private:
     bool loadedFromFile_ = false;
     bool editing_ = false;
 
-    QComboBox* CbEnt_ = nullptr;
-    QComboBox* CbMes_ = nullptr;
-    AnnexGrid* DBGrid1_ = nullptr;
+    QComboBox* entityCombo_ = nullptr;
+    QComboBox* monthCombo_ = nullptr;
+    AnnexGrid* grid_ = nullptr;
     widgets::DatasetTableModel* model_ = nullptr;
-    QPushButton* BtnAltera_ = nullptr;
-    QPushButton* BtnOK_ = nullptr;
-    QPushButton* BtnCancelar_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace lrf::manual::ui

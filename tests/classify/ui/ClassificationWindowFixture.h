@@ -40,8 +40,7 @@ protected:
         dataModule_ = installation_.openDataModule();
         app::MainWindowOptions options;
         options.programDirectory = temp_.path();
-        mainWindow_ =
-            std::make_unique<app::TFrmPrincipalXMLRV>(sink_, app::programNavigation(*dataModule_), options);
+        mainWindow_ = std::make_unique<app::MainWindow>(sink_, app::programNavigation(*dataModule_), options);
         mainWindow_->show();
     }
     ~ClassificationWindowFixture() override {
@@ -106,7 +105,7 @@ protected:
         });
     }
     QString stored(const QString& sql) {
-        const db::Result result = dataModule_->Conexao().query(sql);
+        const db::Result result = dataModule_->connection().query(sql);
         QStringList values;
         for (const QVariant& value : result.rows.value(0))
             values.append(value.isValid() ? value.toString() : QStringLiteral("<null>"));
@@ -125,7 +124,7 @@ protected:
     QString keyField_;
     std::unique_ptr<data::DataModule> dataModule_;
     RecordingMessageSink sink_;
-    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow_;
+    std::unique_ptr<app::MainWindow> mainWindow_;
     QPointer<ClassificationFrame> window_;
 };
 

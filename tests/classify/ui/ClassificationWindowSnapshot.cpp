@@ -24,7 +24,7 @@
 
 namespace {
 
-void snapshot(lrf::app::TFrmPrincipalXMLRV& mainWindow, const QString& button, const QString& picture) {
+void snapshot(lrf::app::MainWindow& mainWindow, const QString& button, const QString& picture) {
     auto* window = qobject_cast<lrf::classify::ui::ClassificationFrame*>(mainWindow.openChildWindow(button));
     if (!window)
         throw lrf::Error(QStringLiteral("the window of %1 did not open").arg(button));
@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
         lrf::SilentObserver observer;
         lrf::data::ChartLoad(dataModule, messages, observer).run();
 
-        lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
+        lrf::app::MainWindow mainWindow(messages, lrf::app::programNavigation(dataModule));
         mainWindow.resize(1280, 800);
         mainWindow.show();
         QApplication::processEvents();

@@ -20,10 +20,10 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistration.h"
 #include "classify/AutomaticClassification.h"
-#include "classify/ui/TFrmDespesa.h"
-#include "classify/ui/TFrmPesCatec.h"
-#include "classify/ui/TFrmPesPlano.h"
-#include "classify/ui/TFrmReceita.h"
+#include "classify/ui/CategoryLookupDialog.h"
+#include "classify/ui/ChartLookupDialog.h"
+#include "classify/ui/ExpenseClassificationWindow.h"
+#include "classify/ui/RevenueClassificationWindow.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "db/Database.h"
@@ -145,12 +145,12 @@ TEST_F(ClassificationWindowTest, F2FillsTheCourtAccountFromTheLookup) {
     select(2, "BALCO_TCE");
     control("BtnAltera")->click();
     QStringList offered;
-    whenShown<TFrmPesPlano>([&offered](TFrmPesPlano& lookup) {
+    whenShown<ChartLookupDialog>([&offered](ChartLookupDialog& lookup) {
         EXPECT_EQ(lookup.windowTitle(), "Pesquisa Plano de Contas do TCE/RV");
-        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
-            offered.append(lookup.CdsPlano().asText("CODTIPO"));
-        ASSERT_TRUE(lookup.CdsPlano().locate("NUM_CONTABIL", "1.1.12.04.30"));
-        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.CdsPlano().recNo() - 1, 0));
+        for (lookup.accounts().first(); !lookup.accounts().eof(); lookup.accounts().next())
+            offered.append(lookup.accounts().asText("CODTIPO"));
+        ASSERT_TRUE(lookup.accounts().locate("NUM_CONTABIL", "1.1.12.04.30"));
+        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.accounts().recNo() - 1, 0));
         lookup.grid()->doubleClicked(lookup.grid()->currentIndex());
     });
     pressKey(Qt::Key_F2);
@@ -165,18 +165,18 @@ TEST_F(ClassificationWindowTest, F3SearchKeepsTheCallersFilterAndCloseChangesNot
     select(3, "GRUPO_TCE");  // an "SD" revenue: the list holds group 106 only
     control("BtnAltera")->click();
     QStringList found;
-    whenShown<TFrmPesPlano>([&found](TFrmPesPlano& lookup) {
+    whenShown<ChartLookupDialog>([&found](ChartLookupDialog& lookup) {
         lookup.findChildren<QRadioButton*>().at(1)->click();  // "Código"
         lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("1");
         lookup.search();
-        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
-            found.append(lookup.CdsPlano().asText("CODTIPO") + " " +
-                         lookup.CdsPlano().asText("NUM_CONTABIL"));
+        for (lookup.accounts().first(); !lookup.accounts().eof(); lookup.accounts().next())
+            found.append(lookup.accounts().asText("CODTIPO") + " " +
+                         lookup.accounts().asText("NUM_CONTABIL"));
         // A group the caller's filter excludes: nothing.
         lookup.findChildren<QRadioButton*>().at(0)->click();  // "Grupo"
         lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("105");
         lookup.search();
-        EXPECT_EQ(lookup.CdsPlano().recordCount(), 0);
+        EXPECT_EQ(lookup.accounts().recordCount(), 0);
         lookup.findChild<QAbstractButton*>("BtnCancelar")->click();
     });
     pressKey(Qt::Key_F3);
@@ -189,7 +189,7 @@ TEST_F(ClassificationWindowTest, AutomaticClassificationOfOneEntityThenColours) 
     open("btnReceita");
     auto* entities = control<QComboBox>("cbent");
     entities->setCurrentIndex(2);  // "0003 - Instituto de Previdência"
-    frame().cbentClick();
+    frame().applyEntityFilter();
     EXPECT_EQ(frame().model().rowCount(), 2);
     control("btnclass")->click();
 
@@ -202,7 +202,7 @@ TEST_F(ClassificationWindowTest, AutomaticClassificationOfOneEntityThenColours) 
     expectBrowsing(true);
 
     entities->setCurrentIndex(0);
-    frame().cbentClick();
+    frame().applyEntityFilter();
     const int account = frame().model().columnOf("BALCO_TCE");
     const int group = frame().model().columnOf("GRUPO_TCE");
     EXPECT_EQ(frame().cellColour(rowOf(3), group), CellColour::Base);
@@ -227,18 +227,18 @@ TEST_F(ClassificationWindowTest, ExpenseWindowChecksAndClassifiesHealth) {
 }
 
 TEST_F(ClassificationWindowTest, CategoryLookupOpensOnTheCurrentCategoryAndSearchesAQuote) {
-    TFrmPesCatec lookup(dataModule_->Conexao(), sink_);
+    CategoryLookupDialog lookup(dataModule_->connection(), sink_);
     lookup.openAt("3.3.90.39.00");
     EXPECT_EQ(lookup.windowTitle(), "Pesquisa TabCatec");
-    EXPECT_EQ(lookup.CdsCatec().asText("CATEC"), "3.3.90.39.00");
+    EXPECT_EQ(lookup.categories().asText("CATEC"), "3.3.90.39.00");
     lookup.openAt("   ");
-    EXPECT_EQ(lookup.CdsCatec().recNo(), 1);
+    EXPECT_EQ(lookup.categories().recNo(), 1);
     lookup.findChildren<QRadioButton*>().at(1)->click();  // "Descrição"
     lookup.findChild<QLineEdit*>("EdtPesquisa")->setText("D'Água");
     lookup.search();
     EXPECT_TRUE(sink_.shown.isEmpty());
-    ASSERT_EQ(lookup.CdsCatec().recordCount(), 1);
-    EXPECT_EQ(lookup.CdsCatec().asText("CATEC"), "3.3.90.39.00");
+    ASSERT_EQ(lookup.categories().recordCount(), 1);
+    EXPECT_EQ(lookup.categories().asText("CATEC"), "3.3.90.39.00");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "../ClassifyFixtures.h"
 #include "ClassificationWindowFixture.h"
 #include "classify/AutomaticClassification.h"
-#include "classify/ui/TFrmPesCatec.h"
-#include "classify/ui/TFrmPesPlano.h"
+#include "classify/ui/CategoryLookupDialog.h"
+#include "classify/ui/ChartLookupDialog.h"
 
 namespace lrf::classify::ui {
 namespace {
@@ -48,7 +48,7 @@ protected:
     }
     void chooseEntity(int index) {
         control<QComboBox>("cbent")->setCurrentIndex(index);
-        frame().cbentClick();
+        frame().applyEntityFilter();
     }
     // Presses a key while editing; true when it opened a modal window (then closed unchosen).
     bool opensALookup(int key) {
@@ -93,10 +93,10 @@ TEST_F(CommitmentWindowTest, F2FillsTheCategoryFromTheLookupOpenedOnTheCurrentOn
     select(11, "CATEC_ANT");
     control("BtnAltera")->click();
     QString openedOn;
-    whenShown<TFrmPesCatec>([&openedOn](TFrmPesCatec& lookup) {
-        openedOn = lookup.CdsCatec().asText("CATEC");
-        ASSERT_TRUE(lookup.CdsCatec().locate("CATEC", "3.1.90.11.00"));
-        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.CdsCatec().recNo() - 1, 0));
+    whenShown<CategoryLookupDialog>([&openedOn](CategoryLookupDialog& lookup) {
+        openedOn = lookup.categories().asText("CATEC");
+        ASSERT_TRUE(lookup.categories().locate("CATEC", "3.1.90.11.00"));
+        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.categories().recNo() - 1, 0));
         lookup.grid()->doubleClicked(lookup.grid()->currentIndex());
     });
     pressKey(Qt::Key_F2);
@@ -112,11 +112,11 @@ TEST_F(CommitmentWindowTest, F3FillsTheCourtPairFromTheCommitmentGroups) {
     select(12, "GRUPO_TCE");
     control("BtnAltera")->click();
     QSet<QString> offered;
-    whenShown<TFrmPesPlano>([&offered](TFrmPesPlano& lookup) {
-        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
-            offered.insert(lookup.CdsPlano().asText("CODTIPO"));
-        ASSERT_TRUE(lookup.CdsPlano().locate("NUM_CONTABIL", "6.100.300"));
-        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.CdsPlano().recNo() - 1, 0));
+    whenShown<ChartLookupDialog>([&offered](ChartLookupDialog& lookup) {
+        for (lookup.accounts().first(); !lookup.accounts().eof(); lookup.accounts().next())
+            offered.insert(lookup.accounts().asText("CODTIPO"));
+        ASSERT_TRUE(lookup.accounts().locate("NUM_CONTABIL", "6.100.300"));
+        lookup.grid()->setCurrentIndex(lookup.model().index(lookup.accounts().recNo() - 1, 0));
         lookup.findChild<QAbstractButton*>("BtnOK")->click();
     });
     pressKey(Qt::Key_F3);
@@ -182,9 +182,9 @@ TEST_F(CommitmentWindowTest, CurrentWindowEditsOnlyTheCourtPair) {
     EXPECT_FALSE(type(21, "CATEC", "3.3.90.39.00"));
     EXPECT_FALSE(opensALookup(Qt::Key_F2));
     QSet<QString> offered;
-    whenShown<TFrmPesPlano>([&offered](TFrmPesPlano& lookup) {
-        for (lookup.CdsPlano().first(); !lookup.CdsPlano().eof(); lookup.CdsPlano().next())
-            offered.insert(lookup.CdsPlano().asText("CODTIPO"));
+    whenShown<ChartLookupDialog>([&offered](ChartLookupDialog& lookup) {
+        for (lookup.accounts().first(); !lookup.accounts().eof(); lookup.accounts().next())
+            offered.insert(lookup.accounts().asText("CODTIPO"));
         lookup.findChild<QAbstractButton*>("BtnCancelar")->click();
     });
     pressKey(Qt::Key_F3);

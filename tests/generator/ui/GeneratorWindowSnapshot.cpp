@@ -22,7 +22,7 @@
 #include "common/Messages.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
-#include "generator/ui/TFrmGeraXML.h"
+#include "generator/ui/GeneratorWindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -40,10 +40,10 @@ int main(int argc, char* argv[]) {
         dataModule.openPrevious();
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the picture
-        lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
+        lrf::app::MainWindow mainWindow(messages, lrf::app::programNavigation(dataModule));
         mainWindow.showMaximized();
         QApplication::processEvents();
-        auto* generator = qobject_cast<lrf::generator::ui::TFrmGeraXML*>(
+        auto* generator = qobject_cast<lrf::generator::ui::GeneratorWindow*>(
             mainWindow.openChildWindow(QStringLiteral("btngerador")));
         if (!generator)
             throw lrf::Error(QStringLiteral("the generator window did not open"));

@@ -30,7 +30,7 @@
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "data/DataModule.h"
-#include "generator/ui/TFrmGeraXML.h"
+#include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 
 namespace lrf::generator::ui {
@@ -104,10 +104,9 @@ protected:
         QDir().mkpath(outputDir);
         app::MainWindowOptions options;
         options.programDirectory = temp.path();
-        mainWindow =
-            std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
+        mainWindow = std::make_unique<app::MainWindow>(sink, app::programNavigation(*dataModule), options);
         mainWindow->show();
-        window = qobject_cast<TFrmGeraXML*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
+        window = qobject_cast<GeneratorWindow*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
         flushEvents();
         if (window) {
             // Every step of the walk takes the window's events, so a click scripted for a log row lands
@@ -163,7 +162,7 @@ protected:
     }
 
     bool running() const {
-        const TFrmGeraXML* generator = window.data();
+        const GeneratorWindow* generator = window.data();
         return generator != nullptr && generator->isRunning();
     }
     qsizetype count(const QString& text) const { return sink.texts().count(text); }
@@ -201,8 +200,8 @@ protected:
     test::TempDir temp;
     QString outputDir;
     RecordingMessageSink sink;
-    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow;
-    QPointer<TFrmGeraXML> window;
+    std::unique_ptr<app::MainWindow> mainWindow;
+    QPointer<GeneratorWindow> window;
 };
 
 test::TestInstallation* GeneratorWindowTest::installation = nullptr;
@@ -263,7 +262,7 @@ TEST_F(GeneratorWindowTest, FolderFieldShowsTheChosenPath) {
     ASSERT_TRUE(window);
     auto* field = control<QLineEdit>(QStringLiteral("EdtLocal"));
     EXPECT_TRUE(field->isReadOnly());
-    EXPECT_EQ(TFrmGeraXML::initialOutputFolder(), QDir::homePath() + QStringLiteral("/"));
+    EXPECT_EQ(GeneratorWindow::initialOutputFolder(), QDir::homePath() + QStringLiteral("/"));
 
     QStringList asked;
     window->setFolderChooser([&](QWidget*, const QString& caption, const QString& start) {
@@ -297,7 +296,7 @@ TEST_F(GeneratorWindowTest, RunWritesTheFileLogsEveryContaAndShowsBothSuccessMes
     ASSERT_TRUE(window);
     control<QComboBox>(QStringLiteral("CbMes"))->setCurrentIndex(2);
     int returned = 0;
-    QObject::connect(window, &TFrmGeraXML::runReturned, [&returned] { ++returned; });
+    QObject::connect(window, &GeneratorWindow::runReturned, [&returned] { ++returned; });
     button(QStringLiteral("btngerar"))->click();
 
     EXPECT_EQ(sink.texts(), (QStringList{kMissingActuarial, kMissingLdo, kWritten, kCheckBeforeImport}));

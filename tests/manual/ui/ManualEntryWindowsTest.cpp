@@ -89,8 +89,7 @@ protected:
             QFile::remove(data.filePath(name));
         app::MainWindowOptions options;
         options.programDirectory = installation->directory();
-        mainWindow =
-            std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
+        mainWindow = std::make_unique<app::MainWindow>(sink, app::programNavigation(*dataModule), options);
         mainWindow->show();
     }
     ~ManualEntryWindowsTest() override {
@@ -188,7 +187,7 @@ protected:
 
     test::TempDir output;
     RecordingMessageSink sink;
-    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow;
+    std::unique_ptr<app::MainWindow> mainWindow;
     QPointer<AnnexEditor> window;
 };
 
@@ -284,7 +283,7 @@ TEST_F(ManualEntryWindowsTest, NetRevenueIsWrittenAtOnceForTheFirstEntityOfType1
     delete window.data();
     QFile::remove(filePath(ManualFileKind::NetRevenue));
 
-    db::Connection& connection = dataModule->Conexao();
+    db::Connection& connection = dataModule->connection();
     connection.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = 9 WHERE TIPO = 1"));
     ASSERT_NE(open(QStringLiteral("BTNRCL")), nullptr);
     connection.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = 1 WHERE EMPRESA = 1"));

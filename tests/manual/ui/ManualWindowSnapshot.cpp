@@ -29,7 +29,7 @@ struct Typed {
     const char* text;
 };
 
-void picture(lrf::app::TFrmPrincipalXMLRV& mainWindow, const char* button, int entity, int month,
+void picture(lrf::app::MainWindow& mainWindow, const char* button, int entity, int month,
              std::initializer_list<Typed> typed, const QString& file) {
     QWidget* window = mainWindow.openChildWindow(QString::fromLatin1(button));
     if (!window)
@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
         dataModule.openCurrent();
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the pictures
-        lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
+        lrf::app::MainWindow mainWindow(messages, lrf::app::programNavigation(dataModule));
         // As the program starts: at the screen's size (a bare X server has no window manager
         // to maximise it).
         mainWindow.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());

@@ -26,8 +26,8 @@
 #include "common/Messages.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
-#include "generator/ui/TFrmGeraXML.h"
-#include "viewer/ui/TFrmDados.h"
+#include "generator/ui/GeneratorWindow.h"
+#include "viewer/ui/ViewerWindow.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
         dataModule.openPrevious();
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the pictures
-        lrf::app::TFrmPrincipalXMLRV mainWindow(messages, lrf::app::programNavigation(dataModule));
+        lrf::app::MainWindow mainWindow(messages, lrf::app::programNavigation(dataModule));
         // As the program starts: at the screen's size, also on a screen without a window manager.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             mainWindow.setGeometry(screen->availableGeometry());
@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
 
         const QString out = temp.filePath(QStringLiteral("Saida"));
         QDir().mkpath(out);
-        auto* generator = qobject_cast<lrf::generator::ui::TFrmGeraXML*>(
+        auto* generator = qobject_cast<lrf::generator::ui::GeneratorWindow*>(
             mainWindow.openChildWindow(QStringLiteral("btngerador")));
         if (!generator)
             throw lrf::Error(QStringLiteral("the generator window did not open"));
@@ -95,8 +95,8 @@ int main(int argc, char* argv[]) {
         generator->findChild<QComboBox*>(QStringLiteral("CbMes"))->setCurrentIndex(1);
         button(generator, "btngerar")->click();
 
-        auto* viewer =
-            qobject_cast<lrf::viewer::ui::TFrmDados*>(mainWindow.openChildWindow(QStringLiteral("Btndados")));
+        auto* viewer = qobject_cast<lrf::viewer::ui::ViewerWindow*>(
+            mainWindow.openChildWindow(QStringLiteral("Btndados")));
         if (!viewer)
             throw lrf::Error(QStringLiteral("the viewer window did not open"));
         viewer->setFolderChooser([out](QWidget*, const QString&, const QString&) { return out; });

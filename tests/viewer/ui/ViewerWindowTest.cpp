@@ -25,7 +25,7 @@
 #include "app/WindowRegistration.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
-#include "viewer/ui/TFrmDados.h"
+#include "viewer/ui/ViewerWindow.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::viewer::ui {
@@ -133,11 +133,10 @@ protected:
     ViewerWindowTest() {
         app::MainWindowOptions options;
         options.programDirectory = temp.path();
-        mainWindow =
-            std::make_unique<app::TFrmPrincipalXMLRV>(sink, app::programNavigation(*dataModule), options);
+        mainWindow = std::make_unique<app::MainWindow>(sink, app::programNavigation(*dataModule), options);
         sink.frame = mainWindow.get();
         mainWindow->show();
-        window = qobject_cast<TFrmDados*>(mainWindow->openChildWindow(QStringLiteral("Btndados")));
+        window = qobject_cast<ViewerWindow*>(mainWindow->openChildWindow(QStringLiteral("Btndados")));
         flushEvents();
         if (window) {
             window->setFolderChooser([this](QWidget*, const QString& caption, const QString&) {
@@ -200,8 +199,8 @@ protected:
 
     test::TempDir temp;
     WatchingSink sink;
-    std::unique_ptr<app::TFrmPrincipalXMLRV> mainWindow;
-    QPointer<TFrmDados> window;
+    std::unique_ptr<app::MainWindow> mainWindow;
+    QPointer<ViewerWindow> window;
     QString chosenFolder;
     QStringList folderDialogCaptions;
     std::optional<PrintedReport> printed;

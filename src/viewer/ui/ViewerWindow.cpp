@@ -1,4 +1,4 @@
-#include "viewer/ui/TFrmDados.h"
+#include "viewer/ui/ViewerWindow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,7 +60,7 @@ QList<widgets::GridColumn> gridColumns(const data::Dataset& table) {
 // Rows alternate between two light shades, counted as record numbers from 1 (the first row is
 // an odd one); the selected or focused cell is amber; text is black. Columns are aligned as the
 // report aligns them.
-class TFrmDados::GridColours : public QStyledItemDelegate {
+class ViewerWindow::GridColours : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -90,7 +90,7 @@ private:
     QList<Qt::Alignment> alignments_;
 };
 
-TFrmDados::TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+ViewerWindow::ViewerWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -101,45 +101,45 @@ TFrmDados::TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QW
     buildControls();
 }
 
-TFrmDados::~TFrmDados() {
+ViewerWindow::~ViewerWindow() {
     // The grid lets go of the model before the model goes.
-    DBGrid1_->setModel(nullptr);
+    grid_->setModel(nullptr);
 }
 
-void TFrmDados::setFolderChooser(widgets::FolderChooser chooser) {
+void ViewerWindow::setFolderChooser(widgets::FolderChooser chooser) {
     folderChooser_ = chooser ? std::move(chooser) : widgets::FolderChooser(widgets::chooseFolderWithDialog);
 }
 
-void TFrmDados::setReportPreview(ReportPreview preview) {
+void ViewerWindow::setReportPreview(ReportPreview preview) {
     reportPreview_ = preview ? std::move(preview) : ReportPreview(showReportPreview);
 }
 
-void TFrmDados::buildControls() {
+void ViewerWindow::buildControls() {
     auto* folderLabel = new QLabel(QStringLiteral("Selecione o Local do Arquivo XML"), this);
-    EdtLocal_ = new QLineEdit(this);
-    EdtLocal_->setObjectName(QStringLiteral("EdtLocal"));
-    EdtLocal_->setReadOnly(true);
-    EdtLocal_->setMinimumWidth(420);
-    folderLabel->setBuddy(EdtLocal_);
+    folderField_ = new QLineEdit(this);
+    folderField_->setObjectName(QStringLiteral("EdtLocal"));
+    folderField_->setReadOnly(true);
+    folderField_->setMinimumWidth(420);
+    folderLabel->setBuddy(folderField_);
     folderButton_ = new QToolButton(this);
     folderButton_->setObjectName(QStringLiteral("EdtLocalButton"));
     folderButton_->setText(QStringLiteral("..."));
     folderButton_->setToolTip(kFolderCaption);
 
-    btnCarregar_ = new QPushButton(QStringLiteral("Carregar XML"), this);
-    btnCarregar_->setObjectName(QStringLiteral("btnCarregar"));
-    btnMenu_ = new QToolButton(this);
-    btnMenu_->setObjectName(QStringLiteral("btnMenu"));
-    btnMenu_->setText(QStringLiteral("Menu"));
-    btnMenu_->setPopupMode(QToolButton::InstantPopup);
-    btnMenu_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnMenu_->setEnabled(false);
-    btnImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
-    btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
-    btnFechar_ = new QPushButton(QStringLiteral("Fecha&r"), this);
-    btnFechar_->setObjectName(QStringLiteral("btnFechar"));
-    for (QWidget* button : {static_cast<QWidget*>(btnCarregar_), static_cast<QWidget*>(btnMenu_),
-                            static_cast<QWidget*>(btnImprimir_), static_cast<QWidget*>(btnFechar_)})
+    loadButton_ = new QPushButton(QStringLiteral("Carregar XML"), this);
+    loadButton_->setObjectName(QStringLiteral("btnCarregar"));
+    menuButton_ = new QToolButton(this);
+    menuButton_->setObjectName(QStringLiteral("btnMenu"));
+    menuButton_->setText(QStringLiteral("Menu"));
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menuButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menuButton_->setEnabled(false);
+    printButton_ = new QPushButton(QStringLiteral("Imprimir"), this);
+    printButton_->setObjectName(QStringLiteral("btnImprimir"));
+    closeButton_ = new QPushButton(QStringLiteral("Fecha&r"), this);
+    closeButton_->setObjectName(QStringLiteral("btnFechar"));
+    for (QWidget* button : {static_cast<QWidget*>(loadButton_), static_cast<QWidget*>(menuButton_),
+                            static_cast<QWidget*>(printButton_), static_cast<QWidget*>(closeButton_)})
         button->setMinimumWidth(110);
 
     tipoTitle_ = new QLabel(this);
@@ -149,48 +149,48 @@ void TFrmDados::buildControls() {
     titleFont.setBold(true);
     tipoTitle_->setFont(titleFont);
 
-    DBGrid1_ = new QTableView(this);
-    DBGrid1_->setObjectName(QStringLiteral("DBGrid1"));
-    gridColours_ = new GridColours(DBGrid1_);
-    DBGrid1_->setItemDelegate(gridColours_);
-    DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1_->verticalHeader()->setDefaultSectionSize(DBGrid1_->fontMetrics().height() + 6);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    gridColours_ = new GridColours(grid_);
+    grid_->setItemDelegate(gridColours_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
 
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(4);
     folderRow->addWidget(folderLabel);
-    folderRow->addWidget(EdtLocal_, 1);
+    folderRow->addWidget(folderField_, 1);
     folderRow->addWidget(folderButton_);
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(btnCarregar_);
-    buttonRow->addWidget(btnMenu_);
-    buttonRow->addWidget(btnImprimir_);
+    buttonRow->addWidget(loadButton_);
+    buttonRow->addWidget(menuButton_);
+    buttonRow->addWidget(printButton_);
     buttonRow->addStretch(1);
-    buttonRow->addWidget(btnFechar_);
+    buttonRow->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addLayout(folderRow);
     layout->addLayout(buttonRow);
     layout->addWidget(tipoTitle_);
-    layout->addWidget(DBGrid1_, 1);
+    layout->addWidget(grid_, 1);
 
-    connect(folderButton_, &QToolButton::clicked, this, &TFrmDados::chooseFolder);
-    connect(btnCarregar_, &QPushButton::clicked, this, &TFrmDados::btnCarregarClick);
-    connect(btnImprimir_, &QPushButton::clicked, this, &TFrmDados::btnImprimirClick);
-    connect(btnFechar_, &QPushButton::clicked, this, &QWidget::close);
+    connect(folderButton_, &QToolButton::clicked, this, &ViewerWindow::chooseFolder);
+    connect(loadButton_, &QPushButton::clicked, this, &ViewerWindow::loadDocument);
+    connect(printButton_, &QPushButton::clicked, this, &ViewerWindow::printTipo);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TFrmDados::chooseFolder() {
-    const QString start = EdtLocal_->text().trimmed().isEmpty() ? QDir::homePath() : EdtLocal_->text();
+void ViewerWindow::chooseFolder() {
+    const QString start = folderField_->text().trimmed().isEmpty() ? QDir::homePath() : folderField_->text();
     const QString chosen = folderChooser_(this, kFolderCaption, start);
     if (!chosen.isEmpty())
-        EdtLocal_->setText(widgets::folderFieldText(chosen));
+        folderField_->setText(widgets::folderFieldText(chosen));
 }
 
-void TFrmDados::btnCarregarClick() {
-    const QString folder = EdtLocal_->text();
+void ViewerWindow::loadDocument() {
+    const QString folder = folderField_->text();
     if (!ViewerSession::checkFolder(folder, host_.messages()))
         return;
     bool loaded = false;
@@ -214,7 +214,7 @@ void TFrmDados::btnCarregarClick() {
     showTable();
 }
 
-void TFrmDados::attachMenu() {
+void ViewerWindow::attachMenu() {
     auto menu = std::make_unique<QMenu>();
     menu->setObjectName(QStringLiteral("menuTipos"));
     const std::function<void(QMenu*, const QList<MenuEntry>&)> addEntries =
@@ -229,12 +229,12 @@ void TFrmDados::attachMenu() {
             }
         };
     addEntries(menu.get(), session_.menu().cadastros);
-    btnMenu_->setMenu(menu.get());
+    menuButton_->setMenu(menu.get());
     menu_ = std::move(menu);
-    btnMenu_->setEnabled(true);
+    menuButton_->setEnabled(true);
 }
 
-void TFrmDados::showTipo(int tipoIndex) {
+void ViewerWindow::showTipo(int tipoIndex) {
     try {
         session_.showTipo(tipoIndex);
     } catch (const Error& error) {
@@ -244,9 +244,9 @@ void TFrmDados::showTipo(int tipoIndex) {
     showTable();
 }
 
-void TFrmDados::showTable() {
-    QItemSelectionModel* previousSelection = DBGrid1_->selectionModel();
-    DBGrid1_->setModel(nullptr);
+void ViewerWindow::showTable() {
+    QItemSelectionModel* previousSelection = grid_->selectionModel();
+    grid_->setModel(nullptr);
     delete previousSelection;
     model_.reset();
     tipoTitle_->setText(session_.title());
@@ -258,16 +258,16 @@ void TFrmDados::showTable() {
         alignments.append(columnAlignment(field));
     gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));
-    DBGrid1_->setModel(model_.get());
-    DBGrid1_->resizeColumnsToContents();
+    grid_->setModel(model_.get());
+    grid_->resizeColumnsToContents();
     // A very long description is cut rather than pushing the figures off the screen; the user
     // can widen the column.
-    DBGrid1_->setColumnWidth(0, std::min(DBGrid1_->columnWidth(0), kWidestNameColumn));
+    grid_->setColumnWidth(0, std::min(grid_->columnWidth(0), kWidestNameColumn));
     if (model_->rowCount() > 0)
-        DBGrid1_->setCurrentIndex(model_->index(0, 0));
+        grid_->setCurrentIndex(model_->index(0, 0));
 }
 
-void TFrmDados::btnImprimirClick() {
+void ViewerWindow::printTipo() {
     if (!session_.checkPrintable(host_.messages()))
         return;
     ReportContent content;

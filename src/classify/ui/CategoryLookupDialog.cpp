@@ -1,4 +1,4 @@
-#include "classify/ui/TFrmPesCatec.h"
+#include "classify/ui/CategoryLookupDialog.h"
 
 #include <QTableView>
 
@@ -7,7 +7,7 @@
 
 namespace lrf::classify::ui {
 
-TFrmPesCatec::TFrmPesCatec(db::Connection& connection, MessageSink& messages, QWidget* parent)
+CategoryLookupDialog::CategoryLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent)
     : LookupDialog(connection, messages, QStringLiteral("TFrmPesCatec"), QStringLiteral("Pesquisa TabCatec"),
                    QStringLiteral("CdsCatec"), CategorySearch::fields(),
                    {{QStringLiteral("CATEC"), QStringLiteral("Categ.Econ."), true, {}},
@@ -16,14 +16,14 @@ TFrmPesCatec::TFrmPesCatec(db::Connection& connection, MessageSink& messages, QW
     grid()->setColumnWidth(0, 120);
 }
 
-void TFrmPesCatec::openAt(const QString& category) {
+void CategoryLookupDialog::openAt(const QString& category) {
     reopen(CategorySearch::kStatement);
     if (list().isActive() && !list().locate(QStringLiteral("CATEC"), category))
         list().first();
     showCurrentRecord();
 }
 
-QString TFrmPesCatec::searchStatement(int column, const QString& text) const {
+QString CategoryLookupDialog::searchStatement(int column, const QString& text) const {
     return CategorySearch::statement(static_cast<CategorySearch::Column>(column), text);
 }
 

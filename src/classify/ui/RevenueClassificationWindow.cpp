@@ -1,4 +1,4 @@
-#include "classify/ui/TFrmReceita.h"
+#include "classify/ui/RevenueClassificationWindow.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -7,7 +7,8 @@
 
 namespace lrf::classify::ui {
 
-TFrmReceita::TFrmReceita(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+RevenueClassificationWindow::RevenueClassificationWindow(widgets::WindowHost& host,
+                                                         data::DataModule& dataModule, QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<RevenueClassification>(),
                           QStringLiteral("TFrmReceita"),
                           QStringLiteral("Classificação das Fichas de Receita"), parent) {

@@ -6,12 +6,12 @@ namespace lrf::classify::ui {
 
 // The economic category lookup, "Pesquisa TabCatec" (`CdsCatec`): searches by "Cat.Econ." or
 // "Descrição". The caller opens it positioned on its current category with openAt().
-class TFrmPesCatec : public LookupDialog {
+class CategoryLookupDialog : public LookupDialog {
     Q_OBJECT
 public:
-    TFrmPesCatec(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
+    CategoryLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
 
-    data::Dataset& CdsCatec() { return list(); }
+    data::Dataset& categories() { return list(); }
     // Reads the whole table and goes to `category` (the first row when it is not there).
     void openAt(const QString& category);
 

@@ -5,10 +5,11 @@
 namespace lrf::classify::ui {
 
 // "Classificação das Fichas de Despesa": the expense allocations (`CdsDesdis`).
-class TFrmDespesa : public ClassificationFrame {
+class ExpenseClassificationWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    TFrmDespesa(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ExpenseClassificationWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                                QWidget* parent = nullptr);
 };
 
 }  // namespace lrf::classify::ui

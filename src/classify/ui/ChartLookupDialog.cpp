@@ -1,4 +1,4 @@
-#include "classify/ui/TFrmPesPlano.h"
+#include "classify/ui/ChartLookupDialog.h"
 
 #include <QShowEvent>
 #include <QTableView>
@@ -8,7 +8,7 @@
 
 namespace lrf::classify::ui {
 
-TFrmPesPlano::TFrmPesPlano(db::Connection& connection, MessageSink& messages, QWidget* parent)
+ChartLookupDialog::ChartLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent)
     : LookupDialog(
           connection, messages, QStringLiteral("TFrmPesPlano"),
           QStringLiteral("Pesquisa Plano de Contas do TCE/RV"), QStringLiteral("CdsPlano"),
@@ -24,13 +24,13 @@ TFrmPesPlano::TFrmPesPlano(db::Connection& connection, MessageSink& messages, QW
     grid()->setColumnWidth(2, 130);
 }
 
-void TFrmPesPlano::showEvent(QShowEvent* event) {
+void ChartLookupDialog::showEvent(QShowEvent* event) {
     LookupDialog::showEvent(event);
     if (!event->spontaneous())
         reopen(CourtAccountSearch::kStatement);
 }
 
-QString TFrmPesPlano::searchStatement(int column, const QString& text) const {
+QString ChartLookupDialog::searchStatement(int column, const QString& text) const {
     return CourtAccountSearch::statement(static_cast<CourtAccountSearch::Column>(column), text);
 }
 

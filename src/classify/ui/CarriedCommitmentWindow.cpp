@@ -1,10 +1,11 @@
-#include "classify/ui/TFrmEmpenho.h"
+#include "classify/ui/CarriedCommitmentWindow.h"
 
 #include "classify/CommitmentClassification.h"
 
 namespace lrf::classify::ui {
 
-TFrmEmpenho::TFrmEmpenho(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+CarriedCommitmentWindow::CarriedCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                                                 QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<CarriedCommitmentClassification>(),
                           QStringLiteral("TFrmEmpenho"), QStringLiteral("Classificação dos Restos à Pagar"),
                           parent) {

@@ -7,10 +7,11 @@ namespace lrf::classify::ui {
 // The unpaid commitments of the current exercise (`CdsRestosEx`): every entity's at once (the
 // entity selector is hidden), only the court group and code editable, F3 over the whole court
 // chart, no double-click shortcut. Its caption is "Frmrestosex".
-class TFrmRestosex : public ClassificationFrame {
+class CurrentCommitmentWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    TFrmRestosex(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    CurrentCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                            QWidget* parent = nullptr);
 };
 
 }  // namespace lrf::classify::ui

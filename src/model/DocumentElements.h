@@ -11,10 +11,10 @@ namespace lrf::model {
 // periodicidade > dados. Getters return an attribute's text (empty when never set); setters
 // create the attribute or replace its value.
 
-class TXMLDadosType : public OutputElement {
+class DadosElement : public OutputElement {
 public:
     static constexpr const char* kTag = "dados";
-    explicit TXMLDadosType(OutputDocument* document) : OutputElement(document, QString::fromLatin1(kTag)) {}
+    explicit DadosElement(OutputDocument* document) : OutputElement(document, QString::fromLatin1(kTag)) {}
 
     QString properties() const { return attribute(QStringLiteral("properties")); }
     QString value() const { return attribute(QStringLiteral("value")); }
@@ -22,10 +22,10 @@ public:
     void setValue(const QString& text) { setAttribute(QStringLiteral("value"), text); }
 };
 
-class TXMLPeriodicidadeType : public OutputCollection<TXMLDadosType> {
+class PeriodicidadeElement : public OutputCollection<DadosElement> {
 public:
     static constexpr const char* kTag = "periodicidade";
-    explicit TXMLPeriodicidadeType(OutputDocument* document)
+    explicit PeriodicidadeElement(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     // Throws lrf::Error when the attribute does not hold an integer.
@@ -33,11 +33,10 @@ public:
     void setProperties(int number) { setAttribute(QStringLiteral("properties"), QString::number(number)); }
 };
 
-class TXMLContaType : public OutputCollection<TXMLPeriodicidadeType> {
+class ContaElement : public OutputCollection<PeriodicidadeElement> {
 public:
     static constexpr const char* kTag = "conta";
-    explicit TXMLContaType(OutputDocument* document)
-        : OutputCollection(document, QString::fromLatin1(kTag)) {}
+    explicit ContaElement(OutputDocument* document) : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     QString name() const { return attribute(QStringLiteral("name")); }
     QString value() const { return attribute(QStringLiteral("value")); }
@@ -47,10 +46,10 @@ public:
     void setId(const QString& text) { setAttribute(QStringLiteral("id"), text); }
 };
 
-class TXMLTipoType : public OutputCollection<TXMLContaType> {
+class TipoElement : public OutputCollection<ContaElement> {
 public:
     static constexpr const char* kTag = "tipo";
-    explicit TXMLTipoType(OutputDocument* document) : OutputCollection(document, QString::fromLatin1(kTag)) {}
+    explicit TipoElement(OutputDocument* document) : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     QString name() const { return attribute(QStringLiteral("name")); }
     QString value() const { return attribute(QStringLiteral("value")); }
@@ -60,11 +59,10 @@ public:
     void setId(const QString& text) { setAttribute(QStringLiteral("id"), text); }
 };
 
-class TXMLOpcaoType : public OutputCollection<TXMLTipoType> {
+class OpcaoElement : public OutputCollection<TipoElement> {
 public:
     static constexpr const char* kTag = "opcao";
-    explicit TXMLOpcaoType(OutputDocument* document)
-        : OutputCollection(document, QString::fromLatin1(kTag)) {}
+    explicit OpcaoElement(OutputDocument* document) : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     QString name() const { return attribute(QStringLiteral("name")); }
     QString id() const { return attribute(QStringLiteral("id")); }
@@ -72,23 +70,23 @@ public:
     void setId(const QString& text) { setAttribute(QStringLiteral("id"), text); }
 };
 
-class TXMLCadastroType : public OutputCollection<TXMLOpcaoType> {
+class CadastroElement : public OutputCollection<OpcaoElement> {
 public:
     static constexpr const char* kTag = "cadastro";
-    explicit TXMLCadastroType(OutputDocument* document)
+    explicit CadastroElement(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     QString name() const { return attribute(QStringLiteral("name")); }
     void setName(const QString& text) { setAttribute(QStringLiteral("name"), text); }
 };
 
-// The root, bound with OutputDocument::bindRoot<TXMLSistemaType>(). The generator sets name,
+// The root, bound with OutputDocument::bindRoot<SistemaElement>(). The generator sets name,
 // properties, value, version and xmlns in this order and then the schema location, whose
 // prefix declaration comes with it; `xmlns:xsi` is also open as a plain attribute.
-class TXMLSistemaType : public OutputCollection<TXMLCadastroType> {
+class SistemaElement : public OutputCollection<CadastroElement> {
 public:
     static constexpr const char* kTag = "sistema";
-    explicit TXMLSistemaType(OutputDocument* document)
+    explicit SistemaElement(OutputDocument* document)
         : OutputCollection(document, QString::fromLatin1(kTag)) {}
 
     QString name() const { return attribute(QStringLiteral("name")); }

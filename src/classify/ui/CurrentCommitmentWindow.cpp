@@ -1,10 +1,11 @@
-#include "classify/ui/TFrmRestosex.h"
+#include "classify/ui/CurrentCommitmentWindow.h"
 
 #include "classify/CommitmentClassification.h"
 
 namespace lrf::classify::ui {
 
-TFrmRestosex::TFrmRestosex(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+CurrentCommitmentWindow::CurrentCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                                                 QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<CurrentCommitmentClassification>(),
                           QStringLiteral("TFrmRestosex"), QStringLiteral("Frmrestosex"), parent) {
     setDoubleClickEdits(false);

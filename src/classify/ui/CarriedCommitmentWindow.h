@@ -7,10 +7,11 @@ namespace lrf::classify::ui {
 // "Classificação dos Restos à Pagar": the unpaid commitments of earlier exercises
 // (`CdsEmpenho`), with the entity filter over their allocations, F2 (economic category) and F3
 // (court group and code). Editing starts with "&Alterar" only, never with a double-click.
-class TFrmEmpenho : public ClassificationFrame {
+class CarriedCommitmentWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    TFrmEmpenho(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    CarriedCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                            QWidget* parent = nullptr);
 };
 
 }  // namespace lrf::classify::ui

@@ -34,13 +34,13 @@ using widgets::FolderChooser;
 // run (four progress bars, four status lines, the log of contas written). While a run is in
 // progress it locks the main window's navigation, turns "Fechar" into "Cancelar", and refuses to
 // close or to start a second run.
-class TFrmGeraXML : public QWidget {
+class GeneratorWindow : public QWidget {
     Q_OBJECT
 public:
     // Fills the entity list from the current exercise (throws lrf::Error or a database error when
     // it cannot be read). Messages, the navigation lock and the cancel flag come from the host.
-    TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
-    ~TFrmGeraXML() override;
+    GeneratorWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ~GeneratorWindow() override;
 
     // The folder dialog behind the button of the folder field (tests put their own here).
     void setFolderChooser(FolderChooser chooser);
@@ -52,9 +52,9 @@ public:
 
     // "Gerar XML". A click that arrives while a cancelled run is still winding down starts the new
     // run once that one has returned.
-    void btngerarClick();
+    void startRun();
     // "Fechar" closes the window; "Cancelar" asks and, on Yes, cancels the run.
-    void btnfecharClick();
+    void closeOrCancel();
     // The button of the folder field.
     void chooseOutputFolder();
 
@@ -97,15 +97,15 @@ private:
     bool runRequested_ = false;
     bool closeRequested_ = false;
 
-    QComboBox* cbent_ = nullptr;
-    QComboBox* CbMes_ = nullptr;
-    QLineEdit* EdtLocal_ = nullptr;
+    QComboBox* entityCombo_ = nullptr;
+    QComboBox* bimesterCombo_ = nullptr;
+    QLineEdit* folderField_ = nullptr;
     QToolButton* folderButton_ = nullptr;
-    QPushButton* btngerar_ = nullptr;
-    QPushButton* btnfechar_ = nullptr;
+    QPushButton* generateButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     QList<QProgressBar*> progressBars_;
     QList<QLabel*> statusLines_;
-    QTreeWidget* lstArqs_ = nullptr;
+    QTreeWidget* logList_ = nullptr;
 };
 
 }  // namespace lrf::generator::ui

@@ -1,10 +1,10 @@
-#include "model/UXML.h"
+#include "model/DocumentElements.h"
 
 #include "common/Error.h"
 
 namespace lrf::model {
 
-int TXMLPeriodicidadeType::properties() const {
+int PeriodicidadeElement::properties() const {
     const QString text = attribute(QStringLiteral("properties"));
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
@@ -13,7 +13,7 @@ int TXMLPeriodicidadeType::properties() const {
     return number;
 }
 
-void TXMLSistemaType::setSchemaLocation(const QString& xsiNamespace, const QString& courtNamespace) {
+void SistemaElement::setSchemaLocation(const QString& xsiNamespace, const QString& courtNamespace) {
     setAttributeNS(xsiNamespace, QStringLiteral("xsi:schemaLocation"),
                    courtNamespace + QStringLiteral(" \tfile:/xmlimports/lrfcapturaSchema.xsd"));
 }

@@ -28,12 +28,12 @@ namespace lrf::viewer::ui {
 // "Visualização do XML": reopens a generated document from a folder, offers its tipos in a
 // cascading menu, shows the chosen tipo's contas with all their figures in a grid and prints
 // them (preview, then paper or PDF). Nothing is written.
-class TFrmDados : public QWidget {
+class ViewerWindow : public QWidget {
     Q_OBJECT
 public:
     // The report's header is read from the current exercise of dataModule when printing.
-    TFrmDados(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
-    ~TFrmDados() override;
+    ViewerWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ~ViewerWindow() override;
 
     // The folder dialog behind the folder button and the preview behind "Imprimir" (tests put
     // their own here).
@@ -43,11 +43,11 @@ public:
     // The folder button: the field receives the chosen folder and a separator.
     void chooseFolder();
     // "Carregar XML": reads the folder's document and attaches its menu to "Menu".
-    void btnCarregarClick();
+    void loadDocument();
     // A tipo item of the menu: the grid shows the tipo's contas.
     void showTipo(int tipoIndex);
     // "Imprimir": the report of the tipo shown.
-    void btnImprimirClick();
+    void printTipo();
 
     const ViewerSession& session() const { return session_; }
 
@@ -64,14 +64,14 @@ private:
     ReportPreview reportPreview_;
     ViewerSession session_;
 
-    QLineEdit* EdtLocal_ = nullptr;
+    QLineEdit* folderField_ = nullptr;
     QToolButton* folderButton_ = nullptr;
-    QPushButton* btnCarregar_ = nullptr;
-    QToolButton* btnMenu_ = nullptr;
-    QPushButton* btnImprimir_ = nullptr;
-    QPushButton* btnFechar_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     QLabel* tipoTitle_ = nullptr;
-    QTableView* DBGrid1_ = nullptr;
+    QTableView* grid_ = nullptr;
     GridColours* gridColours_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<widgets::DatasetTableModel> model_;

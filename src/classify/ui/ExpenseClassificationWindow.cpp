@@ -1,4 +1,4 @@
-#include "classify/ui/TFrmDespesa.h"
+#include "classify/ui/ExpenseClassificationWindow.h"
 
 #include <QTableView>
 
@@ -6,7 +6,8 @@
 
 namespace lrf::classify::ui {
 
-TFrmDespesa::TFrmDespesa(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+ExpenseClassificationWindow::ExpenseClassificationWindow(widgets::WindowHost& host,
+                                                         data::DataModule& dataModule, QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<ExpenseClassification>(),
                           QStringLiteral("TFrmDespesa"),
                           QStringLiteral("Classificação das Fichas de Despesa"), parent) {

@@ -1,4 +1,4 @@
-#include "generator/ui/TFrmGeraXML.h"
+#include "generator/ui/GeneratorWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -61,9 +61,9 @@ QIcon writtenContaIcon() {
 }  // namespace
 
 // What the run sees of the window: the feedback controls, the lock, the main window's cancel flag.
-class TFrmGeraXML::Observer : public GenerationObserver {
+class GeneratorWindow::Observer : public GenerationObserver {
 public:
-    explicit Observer(TFrmGeraXML& window) : window_(window), rowIcon_(writtenContaIcon()) {}
+    explicit Observer(GeneratorWindow& window) : window_(window), rowIcon_(writtenContaIcon()) {}
 
     // A progress bar repaints the whole window at once when its percentage changes: the values
     // are kept here and shown when the window next takes its events.
@@ -86,9 +86,9 @@ public:
             window_.statusLines_[level]->setText(text);
     }
     void addLogRow(const QStringList& columns) override {
-        auto* item = new QTreeWidgetItem(window_.lstArqs_, columns);
+        auto* item = new QTreeWidgetItem(window_.logList_, columns);
         item->setIcon(0, rowIcon_);
-        window_.lstArqs_->scrollToItem(item);
+        window_.logList_->scrollToItem(item);
     }
     // The window takes its events once a frame (see setFrameInterval): repainting it after every
     // step of the walk would cost the run many times its queries, and the eye sees no difference.
@@ -112,14 +112,14 @@ public:
     void setFrameInterval(std::chrono::milliseconds interval) { frameInterval_ = interval; }
 
 private:
-    TFrmGeraXML& window_;
+    GeneratorWindow& window_;
     std::chrono::milliseconds frameInterval_{50};
     QIcon rowIcon_;
     QElapsedTimer sinceEvents_;
     QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
 };
 
-TFrmGeraXML::TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -132,14 +132,14 @@ TFrmGeraXML::TFrmGeraXML(widgets::WindowHost& host, data::DataModule& dataModule
     fillEntities();
 }
 
-TFrmGeraXML::~TFrmGeraXML() {
+GeneratorWindow::~GeneratorWindow() {
     // Never leave the main window's navigation locked behind a window that is gone (a run that
     // ended by an error keeps the lock until a cancel).
     if (isLocked())
         host_.unlockNavigation();
 }
 
-QString TFrmGeraXML::initialOutputFolder() {
+QString GeneratorWindow::initialOutputFolder() {
 #ifdef Q_OS_WIN
     return QStringLiteral("C:\\");
 #else
@@ -147,7 +147,7 @@ QString TFrmGeraXML::initialOutputFolder() {
 #endif
 }
 
-void TFrmGeraXML::buildControls() {
+void GeneratorWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
@@ -163,44 +163,44 @@ void TFrmGeraXML::buildControls() {
 
     auto* choices = new QFormLayout;
     choices->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cbent_ = new QComboBox(this);
-    cbent_->setObjectName(QStringLiteral("cbent"));
-    cbent_->setMinimumWidth(420);
-    choices->addRow(QStringLiteral("Entidade"), cbent_);
+    entityCombo_ = new QComboBox(this);
+    entityCombo_->setObjectName(QStringLiteral("cbent"));
+    entityCombo_->setMinimumWidth(420);
+    choices->addRow(QStringLiteral("Entidade"), entityCombo_);
 
-    CbMes_ = new QComboBox(this);
-    CbMes_->setObjectName(QStringLiteral("CbMes"));
+    bimesterCombo_ = new QComboBox(this);
+    bimesterCombo_->setObjectName(QStringLiteral("CbMes"));
     for (int bimester = 1; bimester <= 6; ++bimester)
-        CbMes_->addItem(QStringLiteral("%1º BIMESTRE").arg(bimester));
-    choices->addRow(QStringLiteral("Bimestre de Referência"), CbMes_);
+        bimesterCombo_->addItem(QStringLiteral("%1º BIMESTRE").arg(bimester));
+    choices->addRow(QStringLiteral("Bimestre de Referência"), bimesterCombo_);
 
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(2);
-    EdtLocal_ = new QLineEdit(this);
-    EdtLocal_->setObjectName(QStringLiteral("EdtLocal"));
-    EdtLocal_->setReadOnly(true);
-    EdtLocal_->setMinimumWidth(420);
+    folderField_ = new QLineEdit(this);
+    folderField_->setObjectName(QStringLiteral("EdtLocal"));
+    folderField_->setReadOnly(true);
+    folderField_->setMinimumWidth(420);
     folderButton_ = new QToolButton(this);
     folderButton_->setObjectName(QStringLiteral("EdtLocalButton"));
     folderButton_->setText(QStringLiteral("..."));
     folderButton_->setToolTip(QStringLiteral("Selecione onde o Arquivo será Gerado"));
-    connect(folderButton_, &QToolButton::clicked, this, &TFrmGeraXML::chooseOutputFolder);
-    folderRow->addWidget(EdtLocal_, 1);
+    connect(folderButton_, &QToolButton::clicked, this, &GeneratorWindow::chooseOutputFolder);
+    folderRow->addWidget(folderField_, 1);
     folderRow->addWidget(folderButton_);
     choices->addRow(QStringLiteral("Pasta onde o arquivo será gerado"), folderRow);
     layout->addLayout(choices);
 
     auto* buttons = new QHBoxLayout;
-    btngerar_ = new QPushButton(QStringLiteral("Gerar XML"), this);
-    btngerar_->setObjectName(QStringLiteral("btngerar"));
-    btnfechar_ = new QPushButton(kClose, this);
-    btnfechar_->setObjectName(QStringLiteral("btnfechar"));
-    btngerar_->setMinimumWidth(120);
-    btnfechar_->setMinimumWidth(120);
-    connect(btngerar_, &QPushButton::clicked, this, &TFrmGeraXML::btngerarClick);
-    connect(btnfechar_, &QPushButton::clicked, this, &TFrmGeraXML::btnfecharClick);
-    buttons->addWidget(btngerar_);
-    buttons->addWidget(btnfechar_);
+    generateButton_ = new QPushButton(QStringLiteral("Gerar XML"), this);
+    generateButton_->setObjectName(QStringLiteral("btngerar"));
+    closeButton_ = new QPushButton(kClose, this);
+    closeButton_->setObjectName(QStringLiteral("btnfechar"));
+    generateButton_->setMinimumWidth(120);
+    closeButton_->setMinimumWidth(120);
+    connect(generateButton_, &QPushButton::clicked, this, &GeneratorWindow::startRun);
+    connect(closeButton_, &QPushButton::clicked, this, &GeneratorWindow::closeOrCancel);
+    buttons->addWidget(generateButton_);
+    buttons->addWidget(closeButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -225,53 +225,53 @@ void TFrmGeraXML::buildControls() {
     }
     layout->addWidget(progressArea);
 
-    lstArqs_ = new QTreeWidget(this);
-    lstArqs_->setObjectName(QStringLiteral("lstArqs"));
-    lstArqs_->setHeaderLabels({QStringLiteral("Cadastro"), QStringLiteral("Opção"), QStringLiteral("Tipo"),
+    logList_ = new QTreeWidget(this);
+    logList_->setObjectName(QStringLiteral("lstArqs"));
+    logList_->setHeaderLabels({QStringLiteral("Cadastro"), QStringLiteral("Opção"), QStringLiteral("Tipo"),
                                QStringLiteral("Conta")});
-    lstArqs_->setRootIsDecorated(false);
-    lstArqs_->setUniformRowHeights(true);
-    lstArqs_->setAlternatingRowColors(true);
-    lstArqs_->setSelectionMode(QAbstractItemView::NoSelection);
-    lstArqs_->header()->setStretchLastSection(true);
+    logList_->setRootIsDecorated(false);
+    logList_->setUniformRowHeights(true);
+    logList_->setAlternatingRowColors(true);
+    logList_->setSelectionMode(QAbstractItemView::NoSelection);
+    logList_->header()->setStretchLastSection(true);
     for (int column = 0; column < 3; ++column)
-        lstArqs_->setColumnWidth(column, 220);
-    layout->addWidget(lstArqs_, 1);
+        logList_->setColumnWidth(column, 220);
+    layout->addWidget(logList_, 1);
 }
 
-void TFrmGeraXML::fillEntities() {
-    cbent_->clear();
+void GeneratorWindow::fillEntities() {
+    entityCombo_->clear();
     for (const QString& entry : data::entityEntries(dataModule_))
-        cbent_->addItem(entry.toUpper());
-    cbent_->setCurrentIndex(cbent_->count() > 0 ? 0 : -1);
-    CbMes_->setCurrentIndex(0);
+        entityCombo_->addItem(entry.toUpper());
+    entityCombo_->setCurrentIndex(entityCombo_->count() > 0 ? 0 : -1);
+    bimesterCombo_->setCurrentIndex(0);
 }
 
-void TFrmGeraXML::setFolderChooser(FolderChooser chooser) {
+void GeneratorWindow::setFolderChooser(FolderChooser chooser) {
     folderChooser_ = chooser ? std::move(chooser) : FolderChooser(widgets::chooseFolderWithDialog);
 }
 
-void TFrmGeraXML::setStatementRecorder(std::function<void(const QString&)> recorder) {
+void GeneratorWindow::setStatementRecorder(std::function<void(const QString&)> recorder) {
     statementRecorder_ = std::move(recorder);
 }
 
-void TFrmGeraXML::setFrameInterval(std::chrono::milliseconds interval) {
+void GeneratorWindow::setFrameInterval(std::chrono::milliseconds interval) {
     observer_->setFrameInterval(interval);
 }
 
-void TFrmGeraXML::setOutputFolder(const QString& folder) {
+void GeneratorWindow::setOutputFolder(const QString& folder) {
     outputFolder_ = folder;
     // Windows users know the field in upper case; where case matters, an upper-cased path would
     // name a folder that does not exist, so it is shown as chosen.
 #ifdef Q_OS_WIN
-    EdtLocal_->setText(folder.toUpper());
+    folderField_->setText(folder.toUpper());
 #else
-    EdtLocal_->setText(folder);
+    folderField_->setText(folder);
 #endif
-    EdtLocal_->setToolTip(folder);
+    folderField_->setToolTip(folder);
 }
 
-void TFrmGeraXML::chooseOutputFolder() {
+void GeneratorWindow::chooseOutputFolder() {
     const QString chosen =
         folderChooser_(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), outputFolder_);
     if (chosen.isEmpty())
@@ -279,7 +279,7 @@ void TFrmGeraXML::chooseOutputFolder() {
     setOutputFolder(widgets::folderFieldText(chosen));
 }
 
-void TFrmGeraXML::btngerarClick() {
+void GeneratorWindow::startRun() {
     if (running_) {
         // Reachable only after a confirmed cancel, while the cancelled run has not returned yet.
         runRequested_ = true;
@@ -287,8 +287,8 @@ void TFrmGeraXML::btngerarClick() {
     }
     running_ = true;
     try {
-        const GenerationChoice choice{data::entityCodeOfEntry(cbent_->currentText()),
-                                      CbMes_->currentIndex() + 1, outputFolder_};
+        const GenerationChoice choice{data::entityCodeOfEntry(entityCombo_->currentText()),
+                                      bimesterCombo_->currentIndex() + 1, outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
         // the window keeps repainting and taking clicks inside every statement, however long.
         widgets::StatementThread statements;
@@ -311,7 +311,7 @@ void TFrmGeraXML::btngerarClick() {
     emit runReturned();
 }
 
-void TFrmGeraXML::afterRunReturned() {
+void GeneratorWindow::afterRunReturned() {
     const bool close = std::exchange(closeRequested_, false);
     const bool run = std::exchange(runRequested_, false);
     // Queued: the clicks that asked for them are long finished, and the caller of this run (a
@@ -319,11 +319,11 @@ void TFrmGeraXML::afterRunReturned() {
     if (close)
         QTimer::singleShot(0, this, &QWidget::close);
     else if (run)
-        QTimer::singleShot(0, this, &TFrmGeraXML::btngerarClick);
+        QTimer::singleShot(0, this, &GeneratorWindow::startRun);
 }
 
-void TFrmGeraXML::btnfecharClick() {
-    if (btngerar_->isEnabled()) {
+void GeneratorWindow::closeOrCancel() {
+    if (generateButton_->isEnabled()) {
         close();
         return;
     }
@@ -337,27 +337,27 @@ void TFrmGeraXML::btnfecharClick() {
     host_.messages().inform(kAttention, QStringLiteral("Geração do XML Cancelada!!!"), MessageIcon::Warning);
 }
 
-void TFrmGeraXML::lockControls() {
-    btngerar_->setEnabled(false);
-    btnfechar_->setText(kCancel);
-    cbent_->setEnabled(false);
-    CbMes_->setEnabled(false);
+void GeneratorWindow::lockControls() {
+    generateButton_->setEnabled(false);
+    closeButton_->setText(kCancel);
+    entityCombo_->setEnabled(false);
+    bimesterCombo_->setEnabled(false);
     host_.lockNavigation();
 }
 
-void TFrmGeraXML::restoreControls() {
-    btngerar_->setEnabled(true);
-    btnfechar_->setText(kClose);
-    cbent_->setEnabled(true);
-    CbMes_->setEnabled(true);
+void GeneratorWindow::restoreControls() {
+    generateButton_->setEnabled(true);
+    closeButton_->setText(kClose);
+    entityCombo_->setEnabled(true);
+    bimesterCombo_->setEnabled(true);
     host_.unlockNavigation();
 }
 
-bool TFrmGeraXML::isLocked() const {
-    return !btngerar_->isEnabled();
+bool GeneratorWindow::isLocked() const {
+    return !generateButton_->isEnabled();
 }
 
-void TFrmGeraXML::closeEvent(QCloseEvent* event) {
+void GeneratorWindow::closeEvent(QCloseEvent* event) {
     if (running_) {
         // Nothing closes the window under a run. After a confirmed cancel the window looks idle
         // while the run winds down: the close then happens as soon as the run has returned.

@@ -5,15 +5,15 @@
 namespace lrf::classify::ui {
 
 // The court account lookup, "Pesquisa Plano de Contas do TCE/RV": the court chart with its group
-// names (`CdsPlano`). The caller may filter the list (CdsPlano().setFilter, setFiltered) before
+// names (`CdsPlano`). The caller may filter the list (accounts().setFilter, setFiltered) before
 // exec(); on showing, the list is read again, so the filter applies to fresh rows. Searches by
 // "Grupo", "Código" or "Descrição Código Contabil" keep the caller's filter.
-class TFrmPesPlano : public LookupDialog {
+class ChartLookupDialog : public LookupDialog {
     Q_OBJECT
 public:
-    TFrmPesPlano(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
+    ChartLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
 
-    data::Dataset& CdsPlano() { return list(); }
+    data::Dataset& accounts() { return list(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

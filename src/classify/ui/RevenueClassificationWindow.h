@@ -5,10 +5,11 @@
 namespace lrf::classify::ui {
 
 // "Classificação das Fichas de Receita": the revenue allocations (`CdsRecdis`).
-class TFrmReceita : public ClassificationFrame {
+class RevenueClassificationWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    TFrmReceita(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    RevenueClassificationWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+                                QWidget* parent = nullptr);
 };
 
 }  // namespace lrf::classify::ui
