@@ -22,6 +22,7 @@
 #include "BuildInfo.h"
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
+#include "common/BrazilianLocale.h"
 #include "common/Error.h"
 #include "widgets/Artwork.h"
 #include "widgets/WaitWindow.h"
@@ -92,17 +93,13 @@ private:
 
 }  // namespace
 
-QLocale workstationLocale() {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
 QString shortDateFormat() {
     return QStringLiteral("dd/MM/yyyy");
 }
 
 QString longTimeFormat() {
     // Qt's long format adds the time zone, which the workstation's long time does not show.
-    QString format = workstationLocale().timeFormat(QLocale::LongFormat);
+    QString format = brazilianLocale().timeFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
     return format.trimmed();
 }
@@ -116,7 +113,7 @@ QString mainWindowCaption(const QString& programDirectory, const QString& versio
     const QTime time = modified.time();
     // A date without a time of day is written as the date alone.
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
-        stamp += QLatin1Char(' ') + workstationLocale().toString(time, longTimeFormat());
+        stamp += QLatin1Char(' ') + brazilianLocale().toString(time, longTimeFormat());
     return QStringLiteral("VORN 8.0 - MÓDULO TCE/RV - Atualizado dia ") + stamp +
            QStringLiteral(" - Versão: ") + version;
 }
@@ -275,7 +272,7 @@ void MainWindow::createStatusBar() {
 
 void MainWindow::updateClock() {
     const QDateTime now = QDateTime::currentDateTime();
-    datePane_->setText(workstationLocale().toString(now.date(), QLocale::LongFormat));
+    datePane_->setText(brazilianLocale().toString(now.date(), QLocale::LongFormat));
     clockPane_->setText(now.time().toString(QStringLiteral("h:mm:ss")));
 }
 

@@ -127,9 +127,8 @@ private:
 // with that file's modification date and time and the program version; else "FrmPrincipalXMLRV".
 QString mainWindowCaption(const QString& programDirectory, const QString& version);
 
-// Date and time formats of the workstation (Brazilian Portuguese): the short date "dd/MM/yyyy",
-// the long date for the status bar and the long time without a time zone ("HH:mm:ss").
-QLocale workstationLocale();
+// Date and time formats of the workstation (Brazilian Portuguese): the short date "dd/MM/yyyy"
+// and the long time without a time zone ("HH:mm:ss").
 QString shortDateFormat();
 QString longTimeFormat();
 

@@ -146,9 +146,13 @@ int generateCommand(const Arguments& arguments) {
 
     ConsoleProgress progress;
     QString written;
-    generator::GenerationChoice choice{entity, bimester, folder,
-                                       arguments.flag(QStringLiteral("--one-by-one"))};
-    choice.secondAttachment = !arguments.flag(QStringLiteral("--single-attachment"));
+    const generator::GenerationChoice choice{
+        .entityCode = entity,
+        .bimester = bimester,
+        .outputFolder = folder,
+        .statementsOneByOne = arguments.flag(QStringLiteral("--one-by-one")),
+        .secondAttachment = !arguments.flag(QStringLiteral("--single-attachment")),
+    };
     const generator::GenerationOutcome outcome =
         generator::generate(dataModule, progress, messages, choice, {}, &written);
 

@@ -22,7 +22,7 @@ namespace lrf::generator {
 struct GenerationChoice {
     int entityCode = 0;  // 0: every entity
     int bimester = 1;    // 1 to 6
-    QString outputFolder;
+    QString outputFolder{};
     // For comparisons and benchmarks: every figure statement sent to the engine as written,
     // without reusing within the run what earlier statements fetched.
     bool statementsOneByOne = false;

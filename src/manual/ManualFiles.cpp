@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "common/BrazilianLocale.h"
 #include "common/Error.h"
 #include "config/ProgramFiles.h"
 #include "data/DataPacket.h"
@@ -275,7 +276,7 @@ double amountFromTypedText(const QString& text) {
     if (trimmed.isEmpty())
         return 0;
     bool ok = false;
-    const double amount = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(trimmed, &ok);
+    const double amount = brazilianLocale().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(amount))
         throw Error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
     return amount;
@@ -325,7 +326,7 @@ QString typedAmountText(const QString& typed, int width) {
     double amount = *typedValue;
     if (amount == 0)
         amount = 0;  // no "-0,00"
-    QLocale form(QLocale::Portuguese, QLocale::Brazil);
+    QLocale form = brazilianLocale();
     form.setNumberOptions(QLocale::OmitGroupSeparator);
     QString text = form.toString(amount, 'f', 2);
     if (form.toDouble(text) != amount)

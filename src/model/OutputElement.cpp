@@ -58,40 +58,20 @@ void OutputElement::setAttributeNS(const QString& namespaceUri, const QString& q
     setAttribute(qualifiedName, value);
 }
 
-void OutputElement::checkIndex(int index, int limit) {
-    if (index < 0 || index >= limit)
-        throw Error(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
-}
-
 const OutputElement& OutputElement::child(int index) const {
     return childAt(index);
 }
 
 OutputElement& OutputElement::childAt(int index) const {
-    checkIndex(index, childCount());
+    if (index < 0 || index >= childCount())
+        throw Error(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
     return *children_[static_cast<std::size_t>(index)];
 }
 
-OutputElement& OutputElement::insertChild(int index, std::unique_ptr<OutputElement> child) {
-    checkIndex(index, childCount() + 1);
+OutputElement& OutputElement::appendChild(std::unique_ptr<OutputElement> child) {
     child->parent_ = this;
-    const auto it = children_.insert(children_.begin() + index, std::move(child));
-    return **it;
-}
-
-void OutputElement::deleteChild(int index) {
-    checkIndex(index, childCount());
-    children_.erase(children_.begin() + index);
-}
-
-int OutputElement::indexOfChild(const OutputElement* child) const {
-    const auto it = std::find_if(children_.begin(), children_.end(),
-                                 [child](const auto& candidate) { return candidate.get() == child; });
-    return it == children_.end() ? -1 : static_cast<int>(it - children_.begin());
-}
-
-void OutputElement::clearChildren() {
-    children_.clear();
+    children_.push_back(std::move(child));
+    return *children_.back();
 }
 
 }  // namespace lrf::model

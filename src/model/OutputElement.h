@@ -38,14 +38,10 @@ public:
     const OutputElement& child(int index) const;
 
 protected:
+    // Throws lrf::Error unless 0 <= index < childCount().
     OutputElement& childAt(int index) const;
-    // Takes ownership; index == childCount() appends.
-    OutputElement& insertChild(int index, std::unique_ptr<OutputElement> child);
-    void deleteChild(int index);
-    int indexOfChild(const OutputElement* child) const;
-    void clearChildren();
-    // Throws lrf::Error unless 0 <= index < limit.
-    static void checkIndex(int index, int limit);
+    // Takes ownership and appends.
+    OutputElement& appendChild(std::unique_ptr<OutputElement> child);
 
 private:
     std::vector<std::pair<QString, QString>>::iterator findAttribute(const QString& name);
@@ -67,22 +63,8 @@ public:
 
     int count() const { return childCount(); }
     Child& item(int index) const { return static_cast<Child&>(childAt(index)); }
-    // Appends a new empty child after the existing ones.
-    Child& add() { return insert(count()); }
-    // Puts a new empty child at index (0 ..count()).
-    Child& insert(int index) {
-        checkIndex(index, count() + 1);
-        return static_cast<Child&>(insertChild(index, std::make_unique<Child>(ownerDocument())));
-    }
-    void clear() { clearChildren(); }
-    void deleteAt(int index) { deleteChild(index); }
-    // Deletes the given child; returns its former index, or -1 when it is not a child of this one.
-    int remove(const Child& child) {
-        const int index = indexOfChild(&child);
-        if (index >= 0)
-            deleteChild(index);
-        return index;
-    }
+    // Appends a new empty child after the existing ones: the document is built in its order.
+    Child& add() { return static_cast<Child&>(appendChild(std::make_unique<Child>(ownerDocument()))); }
 };
 
 }  // namespace lrf::model

@@ -42,7 +42,6 @@ public:
     // caption. Throws lrf::Error for an index the menu does not have.
     void showTipo(int tipoIndex);
     bool isShowingTipo() const { return shownTipo_ >= 0; }
-    int shownTipo() const { return shownTipo_; }
     const DisplayTable& table() const { return table_; }
     DisplayTable& table() { return table_; }
     const QString& title() const { return title_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/BrazilianLocale.h"
 #include "common/Error.h"
 #include "data/Dataset.h"
 
@@ -12,17 +13,13 @@ namespace lrf::widgets {
 
 namespace {
 
-QLocale workstation() {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
 // A typed number: the workstation's form first ("1.234,56"), then the plain one ("1234.56").
 std::optional<double> typedNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0.0;
     bool ok = false;
-    double value = workstation().toDouble(trimmed, &ok);
+    double value = brazilianLocale().toDouble(trimmed, &ok);
     if (!ok)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
@@ -67,12 +64,12 @@ QString DatasetTableModel::displayText(const QVariant& value, const QString& pat
         return {};
     if (pattern.isEmpty()) {
         if (value.typeId() == QMetaType::Double)
-            return workstation().toString(value.toDouble(), 'g', 15);
+            return brazilianLocale().toString(value.toDouble(), 'g', 15);
         return value.toString();
     }
     // Both patterns group thousands and keep two decimals; the second writes "-" before negatives,
     // which the first does as well for a negative number.
-    return workstation().toString(value.toDouble(), 'f', 2);
+    return brazilianLocale().toString(value.toDouble(), 'f', 2);
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
@@ -106,7 +103,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     // Painting reads every row in place: moving to it would post the record being edited.
     const QVariant value = dataset_.valueAt(index.row() + 1, dataset_.requireField(column.field));
     if (role == Qt::EditRole && value.typeId() == QMetaType::Double) {
-        QLocale plain = workstation();
+        QLocale plain = brazilianLocale();
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
         return plain.toString(value.toDouble(), 'g', 15);
     }

@@ -10,10 +10,6 @@ WaitWindowObserver::WaitWindowObserver(QWidget* parent) : parent_(parent) {}
 
 WaitWindowObserver::~WaitWindowObserver() = default;
 
-WaitWindow* WaitWindowObserver::waitWindow() const {
-    return wait_.get();
-}
-
 void WaitWindowObserver::setProgress(int level, int value, int maximum) {
     if (level != 0)
         return;

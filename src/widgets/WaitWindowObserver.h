@@ -27,8 +27,6 @@ public:
     void keepAlive() override;
     bool takeCancelRequest() override { return false; }
 
-    WaitWindow* waitWindow() const;
-
 private:
     QWidget* parent_;
     std::unique_ptr<WaitWindow> wait_;

@@ -238,8 +238,8 @@ TEST_F(GenerateRunTest, ReuseGivesTheSameDocumentByteForByte) {
             QuietObserver observer;
             const QString out = folder(
                 QStringLiteral("reuse-%1-%2").arg(QFileInfo(sample->iniFile).dir().dirName()).arg(oneByOne));
-            generator::GenerationChoice choice{0, 3, out};
-            choice.statementsOneByOne = oneByOne;
+            const generator::GenerationChoice choice{
+                .entityCode = 0, .bimester = 3, .outputFolder = out, .statementsOneByOne = oneByOne};
             ASSERT_EQ(generator::generate(*dataModule, observer, messages, choice),
                       generator::GenerationOutcome::Written);
             documents[oneByOne] = test::readFile(out + QStringLiteral("lrfcapturacontas.xml"));
@@ -275,9 +275,11 @@ TEST_F(GenerateRunTest, BothCoresGiveTheDocumentOfStatementsOneByOne) {
                 QuietObserver observer;
                 const QString out =
                     folder(QStringLiteral("cores%1-%2-%3").arg(sample == installation).arg(entity).arg(m));
-                generator::GenerationChoice choice{entity, 4, out};
-                choice.statementsOneByOne = modes[m].oneByOne;
-                choice.secondAttachment = modes[m].secondAttachment;
+                const generator::GenerationChoice choice{.entityCode = entity,
+                                                         .bimester = 4,
+                                                         .outputFolder = out,
+                                                         .statementsOneByOne = modes[m].oneByOne,
+                                                         .secondAttachment = modes[m].secondAttachment};
                 QStringList& sent = statements[m];
                 ASSERT_EQ(generator::generate(*dataModule, observer, messages, choice,
                                               [&sent](const QString& sql) { sent.append(sql); }),

@@ -18,39 +18,18 @@ QStringList attributeNames(const OutputElement& element) {
 
 }  // namespace
 
-TEST(OutputDocument, ChildrenAreAddedInsertedAndRemovedByIndex) {
+TEST(OutputDocument, ChildrenAreAddedInOrderAndReadByIndex) {
     OutputDocument document;
     auto& root = document.bindRoot<SistemaElement>();
-    root.add().setName(QStringLiteral("B"));
-    root.add().setName(QStringLiteral("D"));
-    root.insert(0).setName(QStringLiteral("A"));
-    root.insert(2).setName(QStringLiteral("C"));
-    root.insert(root.count()).setName(QStringLiteral("E"));
+    for (const char* name : {"A", "B", "C"})
+        root.add().setName(QString::fromLatin1(name));
 
-    auto names = [&root] {
-        QStringList result;
-        for (int i = 0; i < root.count(); ++i)
-            result << root.item(i).name();
-        return result;
-    };
-    EXPECT_EQ(names(), QStringList({"A", "B", "C", "D", "E"}));
-
-    root.deleteAt(1);
-    EXPECT_EQ(root.remove(root.item(2)), 2);
-    EXPECT_EQ(names(), QStringList({"A", "C", "E"}));
-
-    OutputDocument other;
-    CadastroElement& stranger = other.bindRoot<SistemaElement>().add();
-    EXPECT_EQ(root.remove(stranger), -1);
-    EXPECT_EQ(root.count(), 3);
-
+    QStringList names;
+    for (int i = 0; i < root.count(); ++i)
+        names << root.item(i).name();
+    EXPECT_EQ(names, QStringList({"A", "B", "C"}));
     EXPECT_THROW(root.item(3), Error);
     EXPECT_THROW(root.item(-1), Error);
-    EXPECT_THROW(root.insert(4), Error);
-    EXPECT_THROW(root.deleteAt(3), Error);
-
-    root.clear();
-    EXPECT_EQ(root.count(), 0);
 }
 
 TEST(OutputDocument, EveryLevelCreatesItsOwnChildClassAndReachesTheDocument) {

@@ -287,8 +287,9 @@ void GeneratorWindow::startRun() {
     }
     running_ = true;
     try {
-        const GenerationChoice choice{data::entityCodeOfEntry(entityCombo_->currentText()),
-                                      bimesterCombo_->currentIndex() + 1, outputFolder_};
+        const GenerationChoice choice{.entityCode = data::entityCodeOfEntry(entityCombo_->currentText()),
+                                      .bimester = bimesterCombo_->currentIndex() + 1,
+                                      .outputFolder = outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
         // the window keeps repainting and taking clicks inside every statement, however long.
         widgets::StatementThread statements;
