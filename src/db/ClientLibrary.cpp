@@ -22,8 +22,19 @@ using MasterEntry = Firebird::IMaster* (*)();
 
 }  // namespace
 
-ClientLibrary::ClientLibrary(QString name, Firebird::IMaster* master)
-    : name_(std::move(name)), master_(master), util_(master->getUtilInterface()) {}
+ClientLibrary::ClientLibrary(QString name, Firebird::IMaster* master, SqlStateEntry sqlStateEntry)
+    : name_(std::move(name)),
+      master_(master),
+      util_(master->getUtilInterface()),
+      sqlStateEntry_(sqlStateEntry) {}
+
+QString ClientLibrary::sqlState(const intptr_t* errors) const {
+    if (!sqlStateEntry_)
+        return {};
+    char state[6] = {};  // five characters and the end
+    sqlStateEntry_(state, errors);
+    return QString::fromLatin1(state);
+}
 
 ClientLibrary& ClientLibrary::load(const QString& name) {
     static std::mutex mutex;
@@ -53,7 +64,8 @@ ClientLibrary& ClientLibrary::load(const QString& name) {
         dlclose(handle);
         throwMissing(name, "fb_get_master_interface returned no interface");
     }
-    auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master));
+    const auto sqlStateEntry = reinterpret_cast<SqlStateEntry>(dlsym(handle, "fb_sqlstate"));
+    auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master, sqlStateEntry));
     ClientLibrary& result = *library;
     loaded->emplace(name, std::move(library));
     return result;

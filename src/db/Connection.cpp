@@ -49,16 +49,6 @@ bool hasCursor(IStatement* statement, Firebird::ThrowStatusWrapper* status) {
     return (statement->getFlags(status) & IStatement::FLAG_HAS_CURSOR) != 0;
 }
 
-bool endsAttachment(IStatus* failure) {
-    const intptr_t* vector = failure->getErrors();
-    while (vector[0] != isc_arg_end) {
-        if (vector[0] == isc_arg_gds && vector[1] == isc_att_shutdown)
-            return true;
-        vector += vector[0] == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
-}
-
 // A statement of query() or execute(): counted, timed, and handed to the trace when one is set
 // (failed statements too: they were sent).
 class TracedStatement {
@@ -95,9 +85,9 @@ int Result::columnIndex(const QString& name) const {
 
 // ---- Connection::Impl
 
-void Connection::Impl::noteLoss(IStatus* failure) {
-    if (lost.isEmpty() && endsAttachment(failure))
-        lost = detail::formatStatus(library.util(), failure);
+void Connection::Impl::noteLoss(const DbError& failure) {
+    if (!lost && detail::endsAttachment(failure))
+        lost = failure;
 }
 
 void Connection::Impl::abandon() {
@@ -114,8 +104,8 @@ IProvider* Connection::Impl::dispatcher() {
 void Connection::Impl::requireOpen() const {
     if (!attachment)
         throw DbError(QStringLiteral("The database connection is not open"));
-    if (!lost.isEmpty())
-        throw DbError(lost);
+    if (lost)
+        throw *lost;
 }
 
 QByteArray Connection::Impl::parameterBlock(const ConnectionSettings& settings, bool creating) {
@@ -167,7 +157,7 @@ void Connection::Impl::commit(Ref<ITransaction>& tx) {
 void Connection::Impl::rollbackQuietly(Ref<ITransaction>& tx) noexcept {
     if (!tx)
         return;
-    if (!lost.isEmpty()) {
+    if (lost) {
         tx.forget();
         return;
     }
@@ -216,7 +206,7 @@ Connection::Impl::Outcome Connection::Impl::run(ITransaction* tx, const QString&
 }
 
 void Connection::Impl::closeQuietly() noexcept {
-    if (!lost.isEmpty())
+    if (lost)
         return abandon();
     rollbackQuietly(transaction);
     if (!attachment)
@@ -249,9 +239,9 @@ void Connection::createDatabase(const ConnectionSettings& settings) {
 }
 
 void Connection::close() {
-    if (!impl_->lost.isEmpty()) {
+    if (impl_->lost) {
         impl_->abandon();
-        impl_->lost.clear();
+        impl_->lost.reset();
     }
     if (!impl_->attachment)
         return;
@@ -282,9 +272,9 @@ void Connection::startTransaction(TransactionMode mode) {
 void Connection::commit() {
     if (!impl_->transaction)
         throw DbError(QStringLiteral("No transaction is active"));
-    if (!impl_->lost.isEmpty()) {
+    if (impl_->lost) {
         impl_->transaction.forget();
-        throw DbError(impl_->lost);
+        throw *impl_->lost;
     }
     const detail::StatementTimer timer(impl_->statistics, false);
     impl_->guarded([&] { impl_->commit(impl_->transaction); });
@@ -293,7 +283,7 @@ void Connection::commit() {
 void Connection::rollback() {
     if (!impl_->transaction)
         return;
-    if (!impl_->lost.isEmpty()) {
+    if (impl_->lost) {
         impl_->transaction.forget();
         return;
     }

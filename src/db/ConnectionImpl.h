@@ -4,6 +4,7 @@
 // file and the script runner.
 
 #include <QElapsedTimer>
+#include <optional>
 
 #include "db/ClientLibrary.h"
 #include "db/Database.h"
@@ -52,11 +53,11 @@ struct Connection::Impl {
     StatementTrace trace;
     StatementExecutor executor;
 
-    // The server ended this attachment (an administrator's disconnect, a shutdown): its text.
+    // The server ended this attachment (an administrator's disconnect, a shutdown): its error.
     // Nothing more is sent on it, not even the end of its transaction or the detach, because a
     // server may keep such a connection open without ever answering again, and the program
     // would wait for ever. The client's objects of that attachment are left behind.
-    QString lost;
+    std::optional<DbError> lost;
 
     Firebird::ThrowStatusWrapper* st() { return status.get(); }
 
@@ -69,14 +70,15 @@ struct Connection::Impl {
         return result;
     }
 
-    // Runs work, turning the engine's errors into DbError with the engine's own text.
+    // Runs work, turning the engine's errors into DbError with the engine's own text and codes.
     template <class Work>
     auto guarded(Work&& work) -> decltype(work()) {
         try {
             return work();
         } catch (const Firebird::FbException& error) {
-            noteLoss(error.getStatus());
-            throw DbError(detail::formatStatus(library.util(), error.getStatus()));
+            DbError failure = detail::engineError(library, error.getStatus());
+            noteLoss(failure);
+            throw failure;
         }
     }
 
@@ -92,7 +94,7 @@ struct Connection::Impl {
             commit(own);
             return result;
         } catch (const Firebird::FbException& error) {
-            noteLoss(error.getStatus());
+            noteLoss(detail::engineError(library, error.getStatus()));
             rollbackQuietly(own);
             throw;
         } catch (...) {
@@ -101,7 +103,7 @@ struct Connection::Impl {
         }
     }
 
-    void noteLoss(Firebird::IStatus* failure);
+    void noteLoss(const DbError& failure);
     // Drops what belongs to a lost attachment without a word to the server.
     void abandon();
     Firebird::IProvider* dispatcher();

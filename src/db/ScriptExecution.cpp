@@ -85,10 +85,9 @@ void Connection::executeScript(const QString& script) {
             impl.commit(own);
     } catch (const Firebird::FbException& error) {
         impl.rollbackQuietly(own);
-        QString message = detail::formatStatus(impl.library.util(), error.getStatus());
-        if (!statement.isEmpty())
-            message += QStringLiteral("\nStatement: ") + excerpt(statement);
-        throw DbError(message);
+        throw detail::engineError(
+            impl.library, error.getStatus(),
+            statement.isEmpty() ? QString() : QStringLiteral("\nStatement: ") + excerpt(statement));
     } catch (...) {
         impl.rollbackQuietly(own);
         throw;
