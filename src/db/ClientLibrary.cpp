@@ -15,9 +15,16 @@ namespace {
 
 using MasterEntry = Firebird::IMaster* (*)();
 
-[[noreturn]] void throwMissing(const QString& name, const char* reason) {
-    throw ClientLibraryMissing(QStringLiteral("Cannot load the Firebird client library \"%1\": %2")
-                                   .arg(name, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
+[[noreturn]] void throwMissing(const QString& name, const QString& reason) {
+    throw ClientLibraryMissing(
+        QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": %2")
+            .arg(name, reason));
+}
+
+// The loader's own account of its last failure, in the system's words.
+QString loaderError() {
+    const char* reason = dlerror();
+    return reason ? QString::fromLocal8Bit(reason) : QStringLiteral("motivo desconhecido");
 }
 
 }  // namespace
@@ -47,22 +54,22 @@ ClientLibrary& ClientLibrary::load(const QString& name) {
 
     // An empty name would make dlopen hand back the program itself.
     if (name.trimmed().isEmpty())
-        throwMissing(name, "no library name given");
+        throwMissing(name, QStringLiteral("nenhum nome de biblioteca foi informado"));
     dlerror();
     void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        throwMissing(name, dlerror());
+        throwMissing(name, loaderError());
     void* symbol = dlsym(handle, "fb_get_master_interface");
     if (!symbol) {
-        const QString reason = QString::fromLocal8Bit(dlerror());
+        const QString reason = loaderError();
         dlclose(handle);
-        throwMissing(name, reason.toLocal8Bit().constData());
+        throwMissing(name, reason);
     }
     const auto entry = reinterpret_cast<MasterEntry>(symbol);
     Firebird::IMaster* master = entry();
     if (!master) {
         dlclose(handle);
-        throwMissing(name, "fb_get_master_interface returned no interface");
+        throwMissing(name, QStringLiteral("fb_get_master_interface não devolveu a interface do cliente"));
     }
     const auto sqlStateEntry = reinterpret_cast<SqlStateEntry>(dlsym(handle, "fb_sqlstate"));
     auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master, sqlStateEntry));

@@ -103,7 +103,7 @@ IProvider* Connection::Impl::dispatcher() {
 
 void Connection::Impl::requireOpen() const {
     if (!attachment)
-        throw DbError(QStringLiteral("The database connection is not open"));
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta"));
     if (lost)
         throw *lost;
 }
@@ -264,14 +264,14 @@ bool Connection::isOpen() const {
 void Connection::startTransaction(TransactionMode mode) {
     impl_->requireOpen();
     if (impl_->transaction)
-        throw DbError(QStringLiteral("A transaction is already active"));
+        throw DbError(QStringLiteral("Já há uma transação ativa"));
     const detail::StatementTimer timer(impl_->statistics, false);
     impl_->transaction = impl_->guarded([&] { return impl_->begin(mode); });
 }
 
 void Connection::commit() {
     if (!impl_->transaction)
-        throw DbError(QStringLiteral("No transaction is active"));
+        throw DbError(QStringLiteral("Não há transação ativa"));
     if (impl_->lost) {
         impl_->transaction.forget();
         throw *impl_->lost;

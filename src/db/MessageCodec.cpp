@@ -93,7 +93,7 @@ Binding bindingFor(const QVariant& value, unsigned declaredType) {
             return Binding::Timestamp;
         default:
             if (!value.canConvert<QString>())
-                throw DbError(QStringLiteral("A parameter of type %1 cannot be sent to the database")
+                throw DbError(QStringLiteral("Um parâmetro do tipo %1 não pode ser enviado ao banco de dados")
                                   .arg(QString::fromLatin1(value.metaType().name())));
             return blobTarget ? Binding::Blob : Binding::Text;
     }
@@ -159,7 +159,7 @@ InputMessage MessageCodec::bindParameters(IStatement* statement, const QVariantL
     Ref<IMessageMetadata> declared(statement->getInputMetadata(st));
     const unsigned count = declared->getCount(st);
     if (count != static_cast<unsigned>(parameters.size()))
-        throw DbError(QStringLiteral("The statement has %1 parameter markers but %2 values were given")
+        throw DbError(QStringLiteral("O comando tem %1 marcadores de parâmetro, mas recebeu %2 valores")
                           .arg(count)
                           .arg(parameters.size()));
     if (count == 0)
@@ -310,7 +310,7 @@ QList<Column> MessageCodec::columnsOf(IMessageMetadata* metadata, const std::vec
                 column.type = ColumnType::Boolean;
                 break;
             default:
-                throw DbError(QStringLiteral("Column %1 has a type this program cannot read (%2)")
+                throw DbError(QStringLiteral("A coluna %1 tem um tipo que o programa não sabe ler (%2)")
                                   .arg(column.name)
                                   .arg(field.type));
         }

@@ -87,7 +87,7 @@ void Connection::executeScript(const QString& script) {
         impl.rollbackQuietly(own);
         throw detail::engineError(
             impl.library, error.getStatus(),
-            statement.isEmpty() ? QString() : QStringLiteral("\nStatement: ") + excerpt(statement));
+            statement.isEmpty() ? QString() : QStringLiteral("\nComando: ") + excerpt(statement));
     } catch (...) {
         impl.rollbackQuietly(own);
         throw;

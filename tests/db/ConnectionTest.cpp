@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
+#include <functional>
 
 #include "TempDir.h"
 #include "TestDatabase.h"
@@ -350,12 +352,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "HY000"}),
     [](const ::testing::TestParamInfo<FailureCase>& failure) { return std::string(failure.param.name); });
 
-TEST(ConnectionTest, RejectsWrongParameterCountsAndMissingDatabases) {
-    TestDatabase database(QStringLiteral("CREATE TABLE T (ID INTEGER);"));
-    EXPECT_THROW(database.connection().execute(QStringLiteral("INSERT INTO T VALUES (?)")), DbError);
-    EXPECT_THROW(database.connection().execute(QStringLiteral("INSERT INTO T VALUES (?)"), {1, 2}), DbError);
+// Errors the db layer raises itself reach the user in Portuguese, without engine codes.
+TEST(ConnectionTest, RefusesWhatItCannotSendOrReadInItsOwnWords) {
+    TestDatabase database(QStringLiteral("CREATE TABLE T (ID INTEGER, V INTEGER[3]);"));
+    struct Case {
+        const char* label;
+        std::function<void(Connection&)> action;
+        QString text;
+    };
+    const QString insert = QStringLiteral("INSERT INTO T (ID) VALUES (?)");
+    const QList<Case> cases{
+        {"too few values", [&](Connection& c) { c.execute(insert); },
+         QStringLiteral("O comando tem 1 marcadores de parâmetro, mas recebeu 0 valores")},
+        {"too many values",
+         [&](Connection& c) {
+             c.execute(insert, {1, 2});
+         },
+         QStringLiteral("O comando tem 1 marcadores de parâmetro, mas recebeu 2 valores")},
+        {"a value of no database type", [&](Connection& c) { c.execute(insert, {QSize(1, 2)}); },
+         QStringLiteral("Um parâmetro do tipo QSize não pode ser enviado ao banco de dados")},
+        {"an array column", [](Connection& c) { c.query(QStringLiteral("SELECT V FROM T")); },
+         QStringLiteral("A coluna V tem um tipo que o programa não sabe ler (540)")},
+        {"a second transaction",
+         [](Connection& c) {
+             c.startTransaction();
+             c.startTransaction();
+         },
+         QStringLiteral("Já há uma transação ativa")},
+        {"a commit without a transaction", [](Connection& c) { c.commit(); },
+         QStringLiteral("Não há transação ativa")},
+        {"a closed connection",
+         [](Connection& c) {
+             c.close();
+             c.query(QStringLiteral("SELECT ID FROM T"));
+         },
+         QStringLiteral("A conexão com o banco de dados não está aberta")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Connection connection(test::testClientLibrary());
+        connection.open(database.settings());
+        try {
+            c.action(connection);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), c.text);
+            EXPECT_TRUE(error.conditions().isEmpty());
+            EXPECT_EQ(error.primaryCode(), 0);
+            EXPECT_EQ(error.sqlState(), QString());
+        }
+    }
     EXPECT_EQ(countRows(database.connection(), QStringLiteral("T")), 0);
+}
 
+TEST(ConnectionTest, RejectsMissingDatabases) {
+    TestDatabase database;
     Connection connection(test::testClientLibrary());
     const QString missing = database.dir().file(QStringLiteral("missing.fdb"));
     try {
@@ -440,7 +491,8 @@ SET TERM ; ^
     } catch (const DbError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("conversion error from string \"x\"")))
             << error.message().toStdString();
-        EXPECT_TRUE(error.message().endsWith(QStringLiteral("INSERT INTO LOG VALUES ('x')")));
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("\nComando: INSERT INTO LOG VALUES ('x')")))
+            << error.message().toStdString();
         EXPECT_EQ(error.primaryCode(), isc_convert_error);  // the statement's text adds to the engine's
         EXPECT_EQ(error.sqlState(), QStringLiteral("22018"));
     }
@@ -478,7 +530,10 @@ TEST(ConnectionTest, MissingClientLibraryIsReportedByName) {
             Connection connection(name);
             ADD_FAILURE() << "loaded " << name.toStdString();
         } catch (const ClientLibraryMissing& error) {
-            EXPECT_TRUE(error.message().contains(name)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": ")
+                    .arg(name)))
+                << error.message().toStdString();
         }
     }
 }
