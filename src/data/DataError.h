@@ -26,6 +26,18 @@ private:
     QString field_;
 };
 
+// A record posted with a required field left empty. The text is the dataset's own wording; the
+// database error messages recognise the error by its type and tell the user the field is required.
+class RequiredFieldMissing : public DataError {
+public:
+    explicit RequiredFieldMissing(const QString& field)
+        : DataError(QStringLiteral("Field '%1' must have a value").arg(field)), field_(field) {}
+    const QString& field() const noexcept { return field_; }
+
+private:
+    QString field_;
+};
+
 // A value that does not fit the field it is given to or read from ("abc" as an integer).
 class ConversionError : public DataError {
 public:

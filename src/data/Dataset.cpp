@@ -757,9 +757,7 @@ bool Dataset::post() {
         return false;
     for (qsizetype i = 0; i < d->fields.size(); ++i)
         if (d->fields[i].required && d->fields[i].type != FieldType::Nested && !d->buffer[i].isValid())
-            // The dataset layer's own wording: the database error messages recognise it and tell
-            // the user, in Portuguese, that the field is required.
-            throw DataError(QStringLiteral("Field '%1' must have a value").arg(d->fields[i].name));
+            throw RequiredFieldMissing(d->fields[i].name);
 
     if (d->state == State::Insert) {
         Row row;

@@ -140,9 +140,9 @@ public:
     bool edit();
     // Starts a new record at the end. Returns false, changing nothing, while inserts are refused.
     bool append();
-    // Ends an edit or insert. Checks required fields (DataError) and the before-post check;
-    // returns false when the check refuses (the record stays in edit). A record that a changed
-    // value takes out of the filter leaves the view.
+    // Ends an edit or insert. Checks required fields (RequiredFieldMissing, naming the first
+    // empty one) and the before-post check; returns false when the check refuses (the record
+    // stays in edit). A record that a changed value takes out of the filter leaves the view.
     bool post();
     void cancel();
 

@@ -15,15 +15,33 @@ namespace {
 
 using MasterEntry = Firebird::IMaster* (*)();
 
-[[noreturn]] void throwMissing(const QString& name, const char* reason) {
-    throw ClientLibraryMissing(QStringLiteral("Cannot load the Firebird client library \"%1\": %2")
-                                   .arg(name, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
+[[noreturn]] void throwMissing(const QString& name, const QString& reason) {
+    throw ClientLibraryMissing(
+        QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": %2")
+            .arg(name, reason));
+}
+
+// The loader's own account of its last failure, in the system's words.
+QString loaderError() {
+    const char* reason = dlerror();
+    return reason ? QString::fromLocal8Bit(reason) : QStringLiteral("motivo desconhecido");
 }
 
 }  // namespace
 
-ClientLibrary::ClientLibrary(QString name, Firebird::IMaster* master)
-    : name_(std::move(name)), master_(master), util_(master->getUtilInterface()) {}
+ClientLibrary::ClientLibrary(QString name, Firebird::IMaster* master, SqlStateEntry sqlStateEntry)
+    : name_(std::move(name)),
+      master_(master),
+      util_(master->getUtilInterface()),
+      sqlStateEntry_(sqlStateEntry) {}
+
+QString ClientLibrary::sqlState(const intptr_t* errors) const {
+    if (!sqlStateEntry_)
+        return {};
+    char state[6] = {};  // five characters and the end
+    sqlStateEntry_(state, errors);
+    return QString::fromLatin1(state);
+}
 
 ClientLibrary& ClientLibrary::load(const QString& name) {
     static std::mutex mutex;
@@ -36,24 +54,25 @@ ClientLibrary& ClientLibrary::load(const QString& name) {
 
     // An empty name would make dlopen hand back the program itself.
     if (name.trimmed().isEmpty())
-        throwMissing(name, "no library name given");
+        throwMissing(name, QStringLiteral("nenhum nome de biblioteca foi informado"));
     dlerror();
     void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        throwMissing(name, dlerror());
+        throwMissing(name, loaderError());
     void* symbol = dlsym(handle, "fb_get_master_interface");
     if (!symbol) {
-        const QString reason = QString::fromLocal8Bit(dlerror());
+        const QString reason = loaderError();
         dlclose(handle);
-        throwMissing(name, reason.toLocal8Bit().constData());
+        throwMissing(name, reason);
     }
     const auto entry = reinterpret_cast<MasterEntry>(symbol);
     Firebird::IMaster* master = entry();
     if (!master) {
         dlclose(handle);
-        throwMissing(name, "fb_get_master_interface returned no interface");
+        throwMissing(name, QStringLiteral("fb_get_master_interface não devolveu a interface do cliente"));
     }
-    auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master));
+    const auto sqlStateEntry = reinterpret_cast<SqlStateEntry>(dlsym(handle, "fb_sqlstate"));
+    auto library = std::unique_ptr<ClientLibrary>(new ClientLibrary(name, master, sqlStateEntry));
     ClientLibrary& result = *library;
     loaded->emplace(name, std::move(library));
     return result;

@@ -6,6 +6,7 @@
 #include "db/FirebirdApi.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace lrf::db {
 
@@ -17,16 +18,22 @@ public:
     const QString& name() const { return name_; }
     Firebird::IMaster* master() const { return master_; }
     Firebird::IUtil* util() const { return util_; }
+    // The SQLSTATE the client library gives a status vector (fb_sqlstate); empty when the
+    // library has no such function.
+    QString sqlState(const intptr_t* errors) const;
 
     ClientLibrary(const ClientLibrary&) = delete;
     ClientLibrary& operator=(const ClientLibrary&) = delete;
 
 private:
-    ClientLibrary(QString name, Firebird::IMaster* master);
+    using SqlStateEntry = void (*)(char*, const intptr_t*);
+
+    ClientLibrary(QString name, Firebird::IMaster* master, SqlStateEntry sqlStateEntry);
 
     QString name_;
     Firebird::IMaster* master_;
     Firebird::IUtil* util_;
+    SqlStateEntry sqlStateEntry_;
 };
 
 }  // namespace lrf::db

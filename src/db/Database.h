@@ -7,23 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "common/Error.h"
+#include "db/DbError.h"
 
 namespace lrf::db {
-
-// An error the database engine reported; the text is Firebird's own (for example
-// `violation of FOREIGN KEY constraint "FK_X" on table "Y"`), which the database error
-// messages read for their keywords.
-class DbError : public Error {
-public:
-    using Error::Error;
-};
-
-// The configured client library could not be loaded.
-class ClientLibraryMissing : public DbError {
-public:
-    using DbError::DbError;
-};
 
 enum class ColumnType {
     Integer,

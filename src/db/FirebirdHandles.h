@@ -1,10 +1,9 @@
 #pragma once
 
-// Internal to lrf_db: ownership of Firebird interfaces and translation of their errors.
+// Internal to lrf_db: ownership of Firebird interfaces and of a status object.
 
 #include "db/FirebirdApi.h"
 
-#include <QString>
 #include <utility>
 
 namespace lrf::db::detail {
@@ -75,8 +74,5 @@ private:
     Firebird::IStatus* raw_;
     Firebird::ThrowStatusWrapper wrapper_;
 };
-
-// The engine's own error text, lines as Firebird formats them.
-QString formatStatus(Firebird::IUtil* util, Firebird::IStatus* status);
 
 }  // namespace lrf::db::detail

@@ -1,18 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestInstallation.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
 #include "data/DatabaseErrorMessages.h"
 #include "data/DatabaseLock.h"
+#include "db/Database.h"
 
 namespace lrf {
 namespace {
 
-// The host database's own words when a maintenance lock stops a statement.
+// The host database stops a statement during maintenance with an exception of its own, whose
+// message says so.
+const QString kLockException =
+    QStringLiteral("CREATE EXCEPTION E_BLOQUEIO 'Operação não permitida, banco de dados bloqueado!';\n");
 const QString kLockedError = QStringLiteral(
-    "exception 1\n-E_BLOQUEIO\n-Operação não permitida, banco de dados bloqueado!\n-At trigger "
-    "'TG_RECDIS_BLOQ'");
+    "exception 1\n-E_BLOQUEIO\n-Operação não permitida, banco de dados bloqueado!\n-At block line: 1, col: "
+    "24");
+
+// The error the engine reports when the exception stops a statement of the data module.
+db::DbError lockedError(data::DataModule& dataModule) {
+    try {
+        dataModule.Conexao().execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_BLOQUEIO; END"));
+    } catch (const db::DbError& error) {
+        return error;
+    }
+    throw std::logic_error("the lock exception was not raised");
+}
 
 QString clientRecord(const QString& bloqBanco, const QString& bloqNome, const QString& bloqMsg) {
     return QStringLiteral(
@@ -50,9 +66,11 @@ TEST(DatabaseLockTest, ReadsTheLockOfTheClientRecordOverItsOwnConnection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const test::TestInstallation installation(c.rows);
+        const test::TestInstallation installation(kLockException + c.rows);
         // The data module keeps its own attachment open meanwhile, as it does while a window works.
         const auto dataModule = installation.openDataModule();
+        const db::DbError locked = lockedError(*dataModule);
+        ASSERT_EQ(locked.message(), kLockedError);
 
         const DatabaseLockRecord lock = data::readDatabaseLock(installation.settings());
         EXPECT_EQ(lock.bloqBanco, c.expected.bloqBanco);
@@ -60,7 +78,7 @@ TEST(DatabaseLockTest, ReadsTheLockOfTheClientRecordOverItsOwnConnection) {
         EXPECT_EQ(lock.bloqMsg, c.expected.bloqMsg);
 
         const DatabaseErrorOutcome outcome =
-            translateDatabaseError(kLockedError, data::databaseLockReader(installation.settings()));
+            translateDatabaseError(locked, data::databaseLockReader(installation.settings()));
         ASSERT_EQ(outcome.messages.size(), 1);
         EXPECT_EQ(outcome.messages.first(), (Message{QStringLiteral("Erro"), c.shown, MessageIcon::Error,
                                                      MessageButtons::Ok, Answer::Ok}));
@@ -72,7 +90,8 @@ TEST(DatabaseLockTest, ReadsTheLockOfTheClientRecordOverItsOwnConnection) {
 
 TEST(DatabaseLockTest, ALockCheckThatCannotConnectLeavesTheErrorUnexplained) {
     const test::TestInstallation installation(
-        clientRecord(QStringLiteral("S"), QStringLiteral("Ana"), QString()));
+        kLockException + clientRecord(QStringLiteral("S"), QStringLiteral("Ana"), QString()));
+    const db::DbError locked = lockedError(*installation.openDataModule());
     // The configuration now names an exercise whose database does not exist.
     installation.writeFile(installation.iniPath(),
                            QStringLiteral("[VORN]\r\nAno=2031\r\nCaminho_Base_Dados=%1\r\n")
@@ -81,7 +100,7 @@ TEST(DatabaseLockTest, ALockCheckThatCannotConnectLeavesTheErrorUnexplained) {
 
     EXPECT_THROW(data::readDatabaseLock(installation.settings()), Error);
     const DatabaseErrorOutcome outcome =
-        translateDatabaseError(kLockedError, data::databaseLockReader(installation.settings()));
+        translateDatabaseError(locked, data::databaseLockReader(installation.settings()));
     EXPECT_FALSE(outcome.handled);
     EXPECT_EQ(outcome.messages, (QList<Message>{{QStringLiteral("Erro"),
                                                  QStringLiteral("Ocorreram Problemas...\r") + kLockedError,

@@ -402,8 +402,8 @@ TEST(DatasetFromResult, ReopenKeepsFilterAndDeclaredFieldsButNotTheRecords) {
 namespace lrf::data {
 namespace {
 
-// A required field left empty fails the post with the wording the database error messages
-// turn into "Campo de Preencimento Obrigatório".
+// A required field left empty fails the post with an error of its own kind, which names the
+// field and which the database error messages turn into "Campo de Preencimento Obrigatório".
 TEST(DatasetRequiredField, PostErrorIsRecognisedByTheDatabaseErrorMessages) {
     Dataset dataset(
         {FieldDef::text(QStringLiteral("CODTIPO"), 5, true), FieldDef::text(QStringLiteral("TIPO"), 1)});
@@ -413,11 +413,18 @@ TEST(DatasetRequiredField, PostErrorIsRecognisedByTheDatabaseErrorMessages) {
     try {
         dataset.post();
         FAIL() << "posted without a required field";
-    } catch (const DataError& error) {
-        const DatabaseErrorOutcome outcome = translateDatabaseError(error.message(), {});
+    } catch (const RequiredFieldMissing& error) {
+        EXPECT_EQ(error.field(), QStringLiteral("CODTIPO"));
+        EXPECT_EQ(error.message(), QStringLiteral("Field 'CODTIPO' must have a value"));
+        EXPECT_EQ(databaseErrorKinds(error), QList<DatabaseErrorKind>{DatabaseErrorKind::RequiredField});
+        const DatabaseErrorOutcome outcome = translateDatabaseError(error, {});
         ASSERT_EQ(outcome.messages.size(), 1);
-        EXPECT_TRUE(outcome.messages[0].text.contains(QStringLiteral("Campo de Preencimento Obrigatório")));
+        EXPECT_EQ(
+            outcome.messages[0].text,
+            QStringLiteral("Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor"));
+        EXPECT_TRUE(outcome.handled);
     }
+    EXPECT_EQ(dataset.state(), Dataset::State::Insert);  // the record stays for the user to correct
 }
 
 }  // namespace

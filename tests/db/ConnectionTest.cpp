@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ibase.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
+#include <functional>
 
 #include "TempDir.h"
 #include "TestDatabase.h"
@@ -256,6 +259,9 @@ struct FailureCase {
     const char* name;
     const char* statement;
     const char* engineText;
+    QList<qint64> codes;  // the conditions of the status vector, in order
+    QStringList primaryArguments;
+    const char* sqlState;
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* out) {
@@ -264,42 +270,143 @@ void PrintTo(const FailureCase& failure, std::ostream* out) {
 
 class ConnectionFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(ConnectionFailureTest, ReportsTheEnginesOwnTextAndKeepsNothing) {
+TEST_P(ConnectionFailureTest, ReportsTheEnginesOwnTextAndCodesAndKeepsNothing) {
     TestDatabase database(QStringLiteral(R"sql(
 CREATE TABLE PARENT (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE TABLE CHILD (ID INTEGER NOT NULL, PARENT_ID INTEGER,
     CONSTRAINT FK_CHILD_PARENT FOREIGN KEY (PARENT_ID) REFERENCES PARENT (ID));
+CREATE EXCEPTION E_NEGATIVE 'Código negativo não é aceito';
+SET TERM ^ ;
+CREATE TRIGGER TG_PARENT_BI FOR PARENT BEFORE INSERT AS
+BEGIN
+  IF (NEW.ID < 0) THEN EXCEPTION E_NEGATIVE;
+END^
+SET TERM ; ^
 INSERT INTO PARENT VALUES (1);
 )sql"));
+    const FailureCase& failure = GetParam();
     try {
-        database.connection().execute(QString::fromUtf8(GetParam().statement));
+        database.connection().execute(QString::fromUtf8(failure.statement));
         FAIL() << "no error";
     } catch (const DbError& error) {
-        EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().engineText)))
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(failure.engineText)))
             << error.message().toStdString();
+        EXPECT_EQ(error.codes(), failure.codes);
+        EXPECT_EQ(error.primaryCode(), failure.codes.first());
+        ASSERT_FALSE(error.conditions().isEmpty());
+        EXPECT_EQ(error.conditions().first().arguments, failure.primaryArguments);
+        EXPECT_EQ(error.sqlState(), QString::fromLatin1(failure.sqlState));
+        // Only an exception of the database's own has a name and a message.
+        const bool raised = failure.codes.first() == isc_except;
+        EXPECT_EQ(error.exceptionName(), raised ? QStringLiteral("E_NEGATIVE") : QString());
+        EXPECT_EQ(error.exceptionMessage(),
+                  raised ? QStringLiteral("Código negativo não é aceito") : QString());
     }
+    EXPECT_EQ(countRows(database.connection(), QStringLiteral("PARENT WHERE ID = 1")), 1);
     EXPECT_EQ(countRows(database.connection(), QStringLiteral("PARENT")), 1);
     EXPECT_EQ(countRows(database.connection(), QStringLiteral("CHILD")), 0);
 }
 
+// The primary key of PARENT is the second constraint the engine names for itself: INTEG_1 is
+// the NOT NULL of its ID.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionFailureTest,
-    ::testing::Values(FailureCase{"PrimaryKey", "INSERT INTO PARENT VALUES (1)",
-                                  "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_"},
-                      FailureCase{
-                          "ForeignKey", "INSERT INTO CHILD VALUES (1, 99)",
-                          "violation of FOREIGN KEY constraint \"FK_CHILD_PARENT\" on table \"CHILD\""},
-                      FailureCase{"UnknownColumn", "UPDATE PARENT SET NOPE = 1", "Column unknown\n-NOPE"},
-                      FailureCase{"NotNull", "INSERT INTO CHILD (PARENT_ID) VALUES (1)",
-                                  "validation error for column \"CHILD\".\"ID\", value \"*** null ***\""}),
+    ::testing::Values(
+        FailureCase{"PrimaryKey",
+                    "INSERT INTO PARENT VALUES (1)",
+                    "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PARENT\"",
+                    {isc_unique_key_violation, isc_idx_key_value},
+                    {QStringLiteral("INTEG_2"), QStringLiteral("PARENT")},
+                    "23000"},
+        FailureCase{"ForeignKey",
+                    "INSERT INTO CHILD VALUES (1, 99)",
+                    "violation of FOREIGN KEY constraint \"FK_CHILD_PARENT\" on table \"CHILD\"",
+                    {isc_foreign_key, isc_foreign_key_target_doesnt_exist, isc_idx_key_value},
+                    {QStringLiteral("FK_CHILD_PARENT"), QStringLiteral("CHILD")},
+                    "23000"},
+        FailureCase{"UnknownColumn",
+                    "UPDATE PARENT SET NOPE = 1",
+                    "Column unknown\n-NOPE",
+                    {isc_dsql_error, isc_sqlerr, isc_dsql_field_err, isc_random, isc_dsql_line_col_error},
+                    {},
+                    "42S22"},
+        FailureCase{"NotNull",
+                    "INSERT INTO CHILD (PARENT_ID) VALUES (1)",
+                    "validation error for column \"CHILD\".\"ID\", value \"*** null ***\"",
+                    {isc_not_valid},
+                    {QStringLiteral("\"CHILD\".\"ID\""), QStringLiteral("*** null ***")},
+                    "23000"},
+        // The statement changes a row and then, in a transaction of its own, the same row.
+        FailureCase{"UpdateConflict",
+                    "EXECUTE BLOCK AS BEGIN UPDATE PARENT SET ID = 2 WHERE ID = 1; "
+                    "IN AUTONOMOUS TRANSACTION DO UPDATE PARENT SET ID = 3 WHERE ID = 1; END",
+                    "deadlock\n-update conflicts with concurrent update",
+                    {isc_deadlock, isc_update_conflict, isc_concurrent_transaction, isc_stack_trace},
+                    {},
+                    "40001"},
+        FailureCase{"RaisedException",
+                    "INSERT INTO PARENT VALUES (-1)",
+                    "exception 1\n-E_NEGATIVE\n-Código negativo não é aceito\n-At trigger 'TG_PARENT_BI'",
+                    {isc_except, isc_random, isc_random, isc_stack_trace},
+                    {QStringLiteral("1")},
+                    "HY000"}),
     [](const ::testing::TestParamInfo<FailureCase>& failure) { return std::string(failure.param.name); });
 
-TEST(ConnectionTest, RejectsWrongParameterCountsAndMissingDatabases) {
-    TestDatabase database(QStringLiteral("CREATE TABLE T (ID INTEGER);"));
-    EXPECT_THROW(database.connection().execute(QStringLiteral("INSERT INTO T VALUES (?)")), DbError);
-    EXPECT_THROW(database.connection().execute(QStringLiteral("INSERT INTO T VALUES (?)"), {1, 2}), DbError);
+// Errors the db layer raises itself reach the user in Portuguese, without engine codes.
+TEST(ConnectionTest, RefusesWhatItCannotSendOrReadInItsOwnWords) {
+    TestDatabase database(QStringLiteral("CREATE TABLE T (ID INTEGER, V INTEGER[3]);"));
+    struct Case {
+        const char* label;
+        std::function<void(Connection&)> action;
+        QString text;
+    };
+    const QString insert = QStringLiteral("INSERT INTO T (ID) VALUES (?)");
+    const QList<Case> cases{
+        {"too few values", [&](Connection& c) { c.execute(insert); },
+         QStringLiteral("O comando tem 1 marcadores de parâmetro, mas recebeu 0 valores")},
+        {"too many values",
+         [&](Connection& c) {
+             c.execute(insert, {1, 2});
+         },
+         QStringLiteral("O comando tem 1 marcadores de parâmetro, mas recebeu 2 valores")},
+        {"a value of no database type", [&](Connection& c) { c.execute(insert, {QSize(1, 2)}); },
+         QStringLiteral("Um parâmetro do tipo QSize não pode ser enviado ao banco de dados")},
+        {"an array column", [](Connection& c) { c.query(QStringLiteral("SELECT V FROM T")); },
+         QStringLiteral("A coluna V tem um tipo que o programa não sabe ler (540)")},
+        {"a second transaction",
+         [](Connection& c) {
+             c.startTransaction();
+             c.startTransaction();
+         },
+         QStringLiteral("Já há uma transação ativa")},
+        {"a commit without a transaction", [](Connection& c) { c.commit(); },
+         QStringLiteral("Não há transação ativa")},
+        {"a closed connection",
+         [](Connection& c) {
+             c.close();
+             c.query(QStringLiteral("SELECT ID FROM T"));
+         },
+         QStringLiteral("A conexão com o banco de dados não está aberta")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Connection connection(test::testClientLibrary());
+        connection.open(database.settings());
+        try {
+            c.action(connection);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), c.text);
+            EXPECT_TRUE(error.conditions().isEmpty());
+            EXPECT_EQ(error.primaryCode(), 0);
+            EXPECT_EQ(error.sqlState(), QString());
+        }
+    }
     EXPECT_EQ(countRows(database.connection(), QStringLiteral("T")), 0);
+}
 
+TEST(ConnectionTest, RejectsMissingDatabases) {
+    TestDatabase database;
     Connection connection(test::testClientLibrary());
     const QString missing = database.dir().file(QStringLiteral("missing.fdb"));
     try {
@@ -384,7 +491,10 @@ SET TERM ; ^
     } catch (const DbError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("conversion error from string \"x\"")))
             << error.message().toStdString();
-        EXPECT_TRUE(error.message().endsWith(QStringLiteral("INSERT INTO LOG VALUES ('x')")));
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("\nComando: INSERT INTO LOG VALUES ('x')")))
+            << error.message().toStdString();
+        EXPECT_EQ(error.primaryCode(), isc_convert_error);  // the statement's text adds to the engine's
+        EXPECT_EQ(error.sqlState(), QStringLiteral("22018"));
     }
     EXPECT_EQ(countRows(connection, QStringLiteral("LOG")), 0);
 }
@@ -420,7 +530,10 @@ TEST(ConnectionTest, MissingClientLibraryIsReportedByName) {
             Connection connection(name);
             ADD_FAILURE() << "loaded " << name.toStdString();
         } catch (const ClientLibraryMissing& error) {
-            EXPECT_TRUE(error.message().contains(name)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird \"%1\": ")
+                    .arg(name)))
+                << error.message().toStdString();
         }
     }
 }

@@ -271,8 +271,7 @@ void ClassificationFrame::confirmEdit() {
         // A row the dataset refuses (a required field left empty): the user corrects or cancels.
         if (connection.inTransaction())
             connection.rollback();
-        showDatabaseError(error.message(), data::databaseLockReader(dataModule_.settings()),
-                          host_.messages());
+        showDatabaseError(error, data::databaseLockReader(dataModule_.settings()), host_.messages());
         return;
     }
     setEditing(false);
