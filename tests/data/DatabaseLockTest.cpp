@@ -23,7 +23,7 @@ const QString kLockedError = QStringLiteral(
 // The error the engine reports when the exception stops a statement of the data module.
 db::DbError lockedError(data::DataModule& dataModule) {
     try {
-        dataModule.Conexao().execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_BLOQUEIO; END"));
+        dataModule.connection().execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_BLOQUEIO; END"));
     } catch (const db::DbError& error) {
         return error;
     }
