@@ -1,4 +1,4 @@
-#include "generator/SecondCore.h"
+#include "generator/reuse/SecondCore.h"
 
 #include <chrono>
 #include <iterator>
