@@ -422,12 +422,6 @@ void TFrmPrincipalXMLRV::setExercise(const QString& exercise) {
     exercisePane_->setText(QStringLiteral("Ex: ") + exercise);
 }
 
-bool TFrmPrincipalXMLRV::takeCancelRequest() {
-    const bool requested = cancelRequested_;
-    cancelRequested_ = false;
-    return requested;
-}
-
 void TFrmPrincipalXMLRV::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)
