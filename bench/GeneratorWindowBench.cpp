@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 
 #include "common/Messages.h"
 #include "config/Settings.h"
@@ -42,13 +43,14 @@ public:
     void unlockNavigation() override { locked_ = false; }
     bool isNavigationLocked() const override { return locked_; }
     void requestCancel() override { cancel_ = true; }
-    bool takeCancelRequest() override { return std::exchange(cancel_, false); }
+    bool takeCancelRequest() override { return cancel_.exchange(false); }
+    bool isCancelRequested() const override { return cancel_; }
     void showStatusMessage(const QString&) override {}
 
 private:
     RecordingMessageSink messages_;
     bool locked_ = false;
-    bool cancel_ = false;
+    std::atomic<bool> cancel_{false};
 };
 
 class QuietObserver : public generator::GenerationObserver {

@@ -419,12 +419,6 @@ void MainWindow::setExercise(const QString& exercise) {
     exercisePane_->setText(QStringLiteral("Ex: ") + exercise);
 }
 
-bool MainWindow::takeCancelRequest() {
-    const bool requested = cancelRequested_;
-    cancelRequested_ = false;
-    return requested;
-}
-
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -80,9 +81,9 @@ public:
     void unlockNavigation() override;
     bool isNavigationLocked() const override { return navigationLocked_; }
     void requestCancel() override { cancelRequested_ = true; }
-    bool takeCancelRequest() override;
+    bool takeCancelRequest() override { return cancelRequested_.exchange(false); }
+    bool isCancelRequested() const override { return cancelRequested_; }
     void showStatusMessage(const QString& text) override;
-    bool isCancelRequested() const { return cancelRequested_; }
 
 signals:
     // Once, right after the window first appears: start-up opens the databases from here.
@@ -108,7 +109,8 @@ private:
     QSet<QString> disabledButtons_;  // buttons the program disabled, whatever the lock
     bool navigationLocked_ = false;
     bool exitConfirmed_ = false;
-    bool cancelRequested_ = false;
+    // Set and taken on the user-interface thread, peeked also by a run's second core.
+    std::atomic<bool> cancelRequested_{false};
     bool shownOnce_ = false;
 
     QToolBox* navigationBar_ = nullptr;

@@ -51,6 +51,10 @@ bool ConsoleProgress::takeCancelRequest() {
     return true;
 }
 
+bool ConsoleProgress::cancelPending() const {
+    return termination::requested();
+}
+
 bool ConsoleProgress::interrupted() const {
     return interrupted_ || termination::receivedSignal() != 0;
 }

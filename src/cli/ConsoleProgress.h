@@ -20,6 +20,8 @@ public:
     void addLogRow(const QStringList&) override {}
     void keepAlive() override;
     bool takeCancelRequest() override;
+    // A signal received and not yet taken (safe from any thread).
+    bool cancelPending() const override;
 
     // A cancel check took a signal, or one arrived during the run.
     bool interrupted() const;

@@ -8,7 +8,7 @@
 #include "data/DataModule.h"
 #include "data/DataPacket.h"
 #include "generator/Primitives.h"
-#include "generator/StatementReuse.h"
+#include "generator/reuse/StatementReuse.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::generator {

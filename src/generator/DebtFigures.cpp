@@ -1,7 +1,6 @@
 #include "generator/DebtFigures.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include "data/CommandDataset.h"
 #include "generator/BlockContext.h"
@@ -52,6 +51,12 @@ QString bimesterMonths(const BlockContext& context) {
            QStringLiteral("') ");
 }
 
+// The run entity's condition on an entity column (nothing for entity 0): the ledger's own
+// "EMPRESA", or "e.empresa" where the entity is the allocation's.
+QString entityCondition(const BlockContext& context, const QString& column) {
+    return context.entityFilter(QStringLiteral(" AND ") + column + QStringLiteral(" = '"));
+}
+
 // Credits minus debits of the accounts in both months of the bimester.
 QString debtMovementQuery(const BlockContext& context, const QString& pensionRestriction,
                           const QString& accounts) {
@@ -60,7 +65,7 @@ QString debtMovementQuery(const BlockContext& context, const QString& pensionRes
          + pensionRestriction
          + QStringLiteral("and extract(year from datae) = (select mexer from cadcli) ")
          + accounts
-         + context.entityFilter(QStringLiteral(" AND EMPRESA = '"));
+         + entityCondition(context, QStringLiteral("EMPRESA"));
     // clang-format on
 }
 
@@ -68,10 +73,6 @@ QString debtMovementQuery(const BlockContext& context, const QString& pensionRes
 // liquidated before this exercise; the entity is the allocation's. The previous exercise counts
 // only its investment commitments (economic code 4.6).
 QString pensionPaymentsQuery(const BlockContext& context, Exercise exercise) {
-    static const QRegularExpression empresa(QStringLiteral("empresa"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString entity = context.entityFilter(QStringLiteral(" AND EMPRESA = '"))
-                               .replace(empresa, QStringLiteral("e.empresa"));
     const QString investments =
         exercise == Exercise::Previous ? QStringLiteral("and d.catec_ant like '4.6%' ") : QString();
     // clang-format off
@@ -79,7 +80,7 @@ QString pensionPaymentsQuery(const BlockContext& context, Exercise exercise) {
          + investments
          + QStringLiteral("and substring(d.cfpro_ant from 1 for 2) = '09' and extract(year from c.datae) < (select cadcli.mexer from cadcli) and extract(month from a.dtpag) in ") + bimesterMonths(context)
          + QStringLiteral("and extract(year from a.dtpag) = (select cadcli.mexer from cadcli) ")
-         + entity;
+         + entityCondition(context, QStringLiteral("e.empresa"));
     // clang-format on
 }
 

@@ -9,8 +9,8 @@
 #include "data/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
-#include "generator/SecondCore.h"
-#include "generator/StatementReuse.h"
+#include "generator/reuse/SecondCore.h"
+#include "generator/reuse/StatementReuse.h"
 #include "model/AccountModel.h"
 #include "model/DocumentFile.h"
 #include "model/OutputDocument.h"
@@ -168,13 +168,13 @@ struct AttachmentFigures {
 class SecondCoreWalk {
 public:
     SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
-                   data::DataModule& dataModule, const data::DataModule::StatementTrace& trace,
-                   const QString& dataDirectory, bool reuseStatements,
-                   const std::function<void(const QString&)>& recorder,
+                   const GenerationObserver& runObserver, data::DataModule& dataModule,
+                   const data::DataModule::StatementTrace& trace, const QString& dataDirectory,
+                   bool reuseStatements, const std::function<void(const QString&)>& recorder,
                    const std::vector<std::unique_ptr<FigureFamily>>& families)
         : places_(places),
           dataModule_(dataModule),
-          core_(int(places.size())),
+          core_(int(places.size()), [&runObserver] { return runObserver.cancelPending(); }),
           figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseStatements,
                    recorded(recorder)),
           walk_{core_.observer(), figures_.context, families} {
@@ -265,8 +265,8 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
     ModelWalk walk{observer_, figures.context, families_};
     std::optional<SecondCoreWalk> second;
     if (secondAttachment_) {
-        second.emplace(places, parameters, *secondAttachment_, dataModule_.statementTrace(), dataDirectory,
-                       reuseStatements_, recorder_, families_);
+        second.emplace(places, parameters, observer_, *secondAttachment_, dataModule_.statementTrace(),
+                       dataDirectory, reuseStatements_, recorder_, families_);
         walk.second = &second->core();
         second->start();
     }

@@ -30,6 +30,10 @@ public:
     // The output folder at the moment the file is written (the folder button stays usable
     // during a run); by default the one the run started with.
     virtual QString outputFolder(const QString& chosen) { return chosen; }
+    // Whether a cancel is requested, without taking it. Safe from any thread: the second core's
+    // thread stops on it while the run's thread is busy in a statement or held by the cancel
+    // question. False for observers that never cancel.
+    virtual bool cancelPending() const { return false; }
 };
 
 // Builds the whole document for one entity and bimester: loads the account model, walks its

@@ -31,9 +31,11 @@ public:
     virtual bool isNavigationLocked() const = 0;
 
     // Cancel flag of a generation run: set when the user confirms a cancel, read and cleared by
-    // the run's cancel checks.
+    // the run's cancel checks. The peek leaves it set and is safe from any thread (the run's second
+    // core reads it while the run's thread waits).
     virtual void requestCancel() = 0;
     virtual bool takeCancelRequest() = 0;
+    virtual bool isCancelRequested() const = 0;
 
     // A short note in the status bar (why a close was refused, what to do next).
     virtual void showStatusMessage(const QString& text) = 0;

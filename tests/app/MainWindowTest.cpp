@@ -415,7 +415,9 @@ TEST_F(MainWindowTest, CancelFlagIsTakenOnce) {
     EXPECT_FALSE(window->takeCancelRequest());
     window->requestCancel();
     EXPECT_TRUE(window->isCancelRequested());
+    EXPECT_TRUE(window->isCancelRequested()) << "a peek leaves the flag to the run";
     EXPECT_TRUE(window->takeCancelRequest());
+    EXPECT_FALSE(window->isCancelRequested());
     EXPECT_FALSE(window->takeCancelRequest());
 }
 

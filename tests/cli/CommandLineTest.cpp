@@ -163,9 +163,13 @@ TEST_F(CommandLineTest, AnEntityWithoutANameIsStillAnEntity) {
 
 TEST(ConsoleProgressTest, CtrlCBecomesACancelRequestTakenOnce) {
     cli::ConsoleProgress progress;
+    EXPECT_FALSE(progress.cancelPending());
     EXPECT_FALSE(progress.takeCancelRequest());
     std::raise(SIGINT);
+    EXPECT_TRUE(progress.cancelPending());
+    EXPECT_TRUE(progress.cancelPending()) << "a peek leaves the request to the cancel check";
     EXPECT_TRUE(progress.takeCancelRequest());
+    EXPECT_FALSE(progress.cancelPending());
     EXPECT_FALSE(progress.takeCancelRequest()) << "the cancel check clears the request";
     EXPECT_TRUE(progress.interrupted());
     EXPECT_THROW(

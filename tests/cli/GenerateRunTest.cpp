@@ -15,7 +15,7 @@
 #include "data/DataModule.h"
 #include "db/Database.h"
 #include "generator/Generation.h"
-#include "generator/ProcedureRowReuse.h"
+#include "generator/reuse/ProcedureRowReuse.h"
 
 using namespace lrf;
 

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "ModelPackets.h"
@@ -253,6 +257,134 @@ TEST_F(DocumentAssemblyTest, CancelWithASecondCoreWritesNothing) {
         EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
         EXPECT_TRUE(messages.shown.isEmpty());
     }
+}
+
+// Each conta is one statement on the attachment of the thread that computes it, sent once the
+// gate is open: with the gate opened by the cancel request, the second thread sends nothing before
+// the request, however the threads are scheduled.
+class StatementPerContaFamily : public FigureFamily {
+public:
+    // Opened once: whoever waits at it goes on.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+
+        void openIt() {
+            const std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+        void pass() {
+            std::unique_lock lock(mutex);
+            opened.wait_for(lock, std::chrono::seconds(60), [this] { return open; });
+        }
+    };
+
+    explicit StatementPerContaFamily(Gate& gate) : gate_(gate) {}
+    QStringList cadastroTitles() const override { return {QStringLiteral("Receitas & Outras")}; }
+    void computeConta(BlockContext& context) override {
+        gate_.pass();
+        context.openPeriodicidade();
+        context.appendDados(
+            QStringLiteral("valor_teste"),
+            context.figure(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$DATABASE"), QStringLiteral("N")));
+    }
+
+private:
+    Gate& gate_;
+};
+
+// Asks to cancel at the first keep-alive, and holds the run's thread there, as the cancel question
+// of the window does, until another thread has seen the cancel pending (or a minute has passed).
+class CancelAndWaitObserver : public ScriptedObserver {
+public:
+    explicit CancelAndWaitObserver(StatementPerContaFamily::Gate& gate) : gate_(gate) {}
+
+    void keepAlive() override {
+        ScriptedObserver::keepAlive();
+        if (keepAlives != 1)
+            return;
+        requested_ = true;
+        gate_.openIt();
+        std::unique_lock lock(mutex_);
+        seenElsewhere_ = changed_.wait_for(lock, std::chrono::seconds(60),
+                                           [this] { return seenBy_ != std::thread::id(); });
+    }
+    bool takeCancelRequest() override { return requested_.exchange(false); }
+    bool cancelPending() const override {
+        const bool pending = requested_;
+        if (pending && std::this_thread::get_id() != runThread_) {
+            const std::lock_guard lock(mutex_);
+            seenBy_ = std::this_thread::get_id();
+            changed_.notify_all();
+        }
+        return pending;
+    }
+    // Whether the wait at the first keep-alive ended because another thread saw the cancel.
+    bool seenElsewhere() const { return seenElsewhere_; }
+
+private:
+    StatementPerContaFamily::Gate& gate_;
+    const std::thread::id runThread_ = std::this_thread::get_id();
+    std::atomic<bool> requested_{false};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable std::thread::id seenBy_;
+    bool seenElsewhere_ = false;
+};
+
+// While the run's thread is held (a long statement, the cancel question), a cancel pending in the
+// run's observer stops the second core at its next cancel check: it sends far fewer statements than
+// it does in a run without a cancel, and the run ends as a cancel, without a file or a message.
+TEST_F(DocumentAssemblyTest, PendingCancelStopsTheSecondCoreWhileTheRunWaits) {
+    QString opcoes;
+    for (int opcao = 1; opcao <= 4; ++opcao) {
+        QString contas;
+        for (int conta = 1; conta <= 50; ++conta)
+            contas += QStringLiteral(R"(<ROWconta name="C%1" value="%1"/>)").arg(conta);
+        opcoes +=
+            QStringLiteral(
+                R"(<ROWopcao name="O%1" id="%1"><tipo><ROWtipo name="T" value="1" id="1"><conta>%2</conta></ROWtipo></tipo></ROWopcao>)")
+                .arg(opcao)
+                .arg(contas);
+    }
+    installModel(
+        QStringLiteral(R"(<ROWcadastro name="Receitas &amp; Outras"><opcao>%1</opcao></ROWcadastro>)")
+            .arg(opcoes));
+    installation.writeFile(outputFile(), "previous");
+
+    // Statements the second attachment sends in one run.
+    const auto secondStatements = [this](GenerationObserver& runObserver, StatementPerContaFamily::Gate& gate,
+                                         bool& written) {
+        const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+        const int before = second->statistics().statements;
+        DocumentAssembly assembly(*dataModule, runObserver, messages);
+        std::vector<std::unique_ptr<FigureFamily>> families;
+        families.push_back(std::make_unique<StatementPerContaFamily>(gate));
+        assembly.setFamilies(std::move(families));
+        assembly.setSecondAttachment(second.get());
+        written = assembly.run(parameters(1));
+        return second->statistics().statements - before;
+    };
+
+    StatementPerContaFamily::Gate open;
+    open.openIt();
+    bool written = false;
+    const int uncancelled = secondStatements(observer, open, written);
+    ASSERT_TRUE(written) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(uncancelled, 50) << "the last opcao is always the second core's";
+
+    installation.writeFile(outputFile(), "previous");
+    StatementPerContaFamily::Gate gate;
+    CancelAndWaitObserver cancelling(gate);
+    const int cancelled = secondStatements(cancelling, gate, written);
+    EXPECT_TRUE(cancelling.seenElsewhere()) << "the second core never looked at the pending cancel";
+    EXPECT_FALSE(written);
+    EXPECT_LT(cancelled * 10, uncancelled) << cancelled << " / " << uncancelled;
+    EXPECT_EQ(test::readFile(outputFile()), QByteArray("previous"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(cancelling.cancelPending()) << "the run took the request";
 }
 
 }  // namespace

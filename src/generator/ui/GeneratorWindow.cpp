@@ -101,6 +101,8 @@ public:
         sinceEvents_.start();
     }
     bool takeCancelRequest() override { return window_.host_.takeCancelRequest(); }
+    // Called on the second core's thread too: the host's flag is atomic, the host outlives the run.
+    bool cancelPending() const override { return window_.host_.isCancelRequested(); }
     void lockControls() override { window_.lockControls(); }
     void restoreControls() override {
         showProgress();

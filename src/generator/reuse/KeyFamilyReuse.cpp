@@ -1,10 +1,10 @@
-#include "generator/KeyFamilyReuse.h"
+#include "generator/reuse/KeyFamilyReuse.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 #include "common/Error.h"
-#include "generator/StatementText.h"
+#include "generator/reuse/StatementText.h"
 
 namespace lrf::generator {
 

@@ -2,8 +2,8 @@
 
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
-#include "generator/KeyFamilyReuse.h"
-#include "generator/StatementText.h"
+#include "generator/reuse/KeyFamilyReuse.h"
+#include "generator/reuse/StatementText.h"
 
 using namespace lrf;
 using namespace lrf::generator;

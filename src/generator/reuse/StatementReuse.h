@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "generator/KeyFamilyReuse.h"
-#include "generator/ProcedureRowReuse.h"
+#include "generator/reuse/KeyFamilyReuse.h"
+#include "generator/reuse/ProcedureRowReuse.h"
 
 namespace lrf::generator {
 

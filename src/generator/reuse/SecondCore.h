@@ -24,15 +24,18 @@ namespace lrf::generator {
 class SecondCore {
 public:
     using Compute = std::function<void(int unit)>;
+    // Whether a cancel is requested of the run, without taking it; called on the second thread.
+    using CancelPending = std::function<bool()>;
 
-    explicit SecondCore(int units);
+    explicit SecondCore(int units, CancelPending cancelPending = {});
     // Stops the second thread (see stop()).
     ~SecondCore();
     SecondCore(const SecondCore&) = delete;
     SecondCore& operator=(const SecondCore&) = delete;
 
     // The observer of the second thread's work: its calls are recorded for the unit at hand, and
-    // its cancel check ends that work once the run has stopped.
+    // its cancel check ends that work once the run has stopped or a cancel is pending, whatever the
+    // run's thread is doing (the run's thread takes the request at its own next check).
     RunObserver& observer() { return recorder_; }
     // Second thread: keeps a call for the run's thread, in order with the observer calls.
     void record(std::function<void(RunObserver&)> call);
@@ -74,6 +77,7 @@ private:
     void work(const Compute& compute);
 
     Recorder recorder_{*this};
+    CancelPending cancelPending_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<UnitLog> units_;

@@ -1,4 +1,4 @@
-#include "generator/SecondCore.h"
+#include "generator/reuse/SecondCore.h"
 
 #include <chrono>
 #include <iterator>
@@ -10,7 +10,8 @@ namespace {
 constexpr std::chrono::milliseconds kWaitStep{50};
 }  // namespace
 
-SecondCore::SecondCore(int units) : units_(static_cast<std::size_t>(units)) {
+SecondCore::SecondCore(int units, CancelPending cancelPending)
+    : cancelPending_(std::move(cancelPending)), units_(static_cast<std::size_t>(units)) {
     if (!units_.empty())
         units_.back().owner = Owner::Second;
 }
@@ -129,7 +130,9 @@ void SecondCore::Recorder::keepAlive() {
 
 bool SecondCore::Recorder::takeCancelRequest() {
     core_.record([](RunObserver& observer) { observer.cancelCheck(); });
-    return core_.stopping_;
+    // Peeking leaves the request to the run's thread, which ends the run as a cancel either at its
+    // own check or on this thread's Cancelled.
+    return core_.stopping_ || (core_.cancelPending_ && core_.cancelPending_());
 }
 
 }  // namespace lrf::generator

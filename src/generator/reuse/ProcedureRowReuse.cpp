@@ -1,8 +1,8 @@
-#include "generator/ProcedureRowReuse.h"
+#include "generator/reuse/ProcedureRowReuse.h"
 
 #include <QRegularExpression>
 
-#include "generator/StatementText.h"
+#include "generator/reuse/StatementText.h"
 
 namespace lrf::generator {
 namespace {

@@ -1,4 +1,4 @@
-#include "generator/StatementText.h"
+#include "generator/reuse/StatementText.h"
 
 #include <QRegularExpression>
 
