@@ -31,8 +31,8 @@ struct Figure {
     QString column;
 };
 
-// Where the figures of one pair are selected, built from the pair's modality kind and the
-// entity filter the pair list was made with.
+// Where the figures of one pair are selected: the pair's modality kind and the run's entity,
+// each under the alias its statement gives DESDIS.
 struct PairConditions {
     QString modality;          // in the subqueries, alias d
     QString commitmentFilter;  // entity of the subqueries' allocation, alias D
@@ -78,7 +78,10 @@ void forEachPair(BlockContext& context, const QString& listQuery, const QString&
 
 // ---- Realised and annulled: the expense of the allocations of the pair, month by month
 
-const QString kAllocationEntityPrefix = u" and DESDIS.empresa = '"_s;
+// The allocation's entity condition under one alias of DESDIS (empty for the consolidation).
+QString allocationEntity(BlockContext& context, const QString& alias) {
+    return context.entityFilter(u" and "_s + alias + u".empresa = '"_s);
+}
 
 QString allocationPairList(const QString& entityFilter) {
     // clang-format off
@@ -88,11 +91,14 @@ QString allocationPairList(const QString& entityFilter) {
     // clang-format on
 }
 
-PairConditions allocationConditions(const QString& entityFilter, const FunctionPair& pair) {
-    const QString modality =
-        pair.kind == u"1"_s ? u" and d.modalidade = '91' "_s : u" and d.modalidade <> '91' "_s;
-    return {modality, QString(entityFilter).replace(u"DESDIS"_s, u"D"_s),
-            QString(entityFilter).replace(u"DESDIS"_s, u"B"_s), QString(modality).replace(u"d."_s, u"b."_s)};
+// The pair's modality kind ("1": modality 91) under one alias of DESDIS.
+QString modalityCondition(const FunctionPair& pair, const QString& alias) {
+    return u" and "_s + alias + (pair.kind == u"1"_s ? u".modalidade = '91' "_s : u".modalidade <> '91' "_s);
+}
+
+PairConditions allocationConditions(BlockContext& context, const FunctionPair& pair) {
+    return {modalityCondition(pair, u"d"_s), allocationEntity(context, u"D"_s),
+            allocationEntity(context, u"B"_s), modalityCondition(pair, u"b"_s)};
 }
 
 // The pieces in which the realised and the annulled queries differ.
@@ -164,22 +170,24 @@ QString movementStatement(const MovementQuery& query, const FunctionPair& pair, 
 }
 
 void movement(BlockContext& context, const MovementQuery& query, const QString& tipoId) {
-    const QString entityFilter = context.entityFilter(kAllocationEntityPrefix);
-    forEachPair(context, allocationPairList(entityFilter), tipoId, [&](const FunctionPair& pair) {
-        const PairConditions where = allocationConditions(entityFilter, pair);
-        const QStringList months = context.months();
-        for (const QString& month : months) {
-            const QString lastDay = context.rebuildMonthEndDate(month);
-            const QString sql = movementStatement(query, pair, where, month, context.firstDay(month), lastDay,
-                                                  month == months.first());
-            data::CommandDataset& result = context.query(sql);
-            result.first();
-            context.openPeriodicidade();
-            // Without a DESPESA_NIVEL row for the pair the query gives no row: the figures read as 0.
-            for (const Figure& figure : query.figures)
-                context.appendDados(figure.dados, result.asDouble(figure.column));
-        }
-    });
+    forEachPair(context, allocationPairList(allocationEntity(context, u"DESDIS"_s)), tipoId,
+                [&](const FunctionPair& pair) {
+                    const PairConditions where = allocationConditions(context, pair);
+                    const QStringList months = context.months();
+                    for (const QString& month : months) {
+                        const QString lastDay = context.rebuildMonthEndDate(month);
+                        const QString sql =
+                            movementStatement(query, pair, where, month, context.firstDay(month), lastDay,
+                                              month == months.first());
+                        data::CommandDataset& result = context.query(sql);
+                        result.first();
+                        context.openPeriodicidade();
+                        // Without a DESPESA_NIVEL row for the pair the query gives no row: the figures read
+                        // as 0.
+                        for (const Figure& figure : query.figures)
+                            context.appendDados(figure.dados, result.asDouble(figure.column));
+                    }
+                });
     context.cancelCheck();
 }
 

@@ -197,7 +197,7 @@ void educationBalanceAndCancelled(BlockContext& context) {
     context.appendDados(QStringLiteral("valor_processado"), processed);
     const QString cancellations =
         functionCancellations(context, months, QStringLiteral("12"), QStringLiteral("B"),
-                              QString(allocationEntity).replace(QStringLiteral("C."), QStringLiteral("B.")));
+                              context.entityFilter(QStringLiteral(" AND B.EMPRESA = '")));
     context.appendDados(QStringLiteral("valor_cancelado"),
                         context.figure(cancellations, QStringLiteral("CANCELADO")));
 }

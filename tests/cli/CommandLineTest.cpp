@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <csignal>
+#include <utility>
 
 #include "TempDir.h"
 #include "TestDatabase.h"
@@ -106,7 +107,7 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
         QStringList arguments;
         int exitCode;
     };
-    const QList<Case> cases = {
+    QList<Case> cases = {
         {"no verb", {}, cli::kRefused},
         {"unknown verb", {QStringLiteral("print")}, cli::kRefused},
         {"bimester one past the last",
@@ -135,9 +136,18 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
           QStringLiteral("--out"), temp->path()},
          cli::kFailure},
     };
+    // A sample's year and scale one past each bound: refused before anything is created.
+    for (const auto& [option, value] :
+         {std::pair{"--year", 1899}, std::pair{"--year", 9999}, std::pair{"--scale", 0},
+          std::pair{"--scale", cli::kMaximumScale + 1}})
+        cases.append({option,
+                      {QStringLiteral("sample"), output(QStringLiteral("amostra")),
+                       QString::fromLatin1(option), QString::number(value)},
+                      cli::kRefused});
     for (const Case& c : cases)
         EXPECT_EQ(lrf(c.arguments), c.exitCode) << c.what;
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("nowhere"))));
+    EXPECT_FALSE(QFile::exists(output(QStringLiteral("amostra"))));
 }
 
 // TABEMPRESA.NOME may be empty or null: such an entity was once refused as "não cadastrada".
