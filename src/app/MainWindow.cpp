@@ -377,8 +377,8 @@ QWidget* MainWindow::openChildWindow(const QString& buttonName) {
     return opened;
 }
 
-void MainWindow::reportError(const QString& text) {
-    messages_.inform(kApplicationTitle, text, MessageIcon::Error);
+void MainWindow::reportError(const QString& text, const QString& detail) {
+    messages_.inform(kApplicationTitle, text, MessageIcon::Error, detail);
 }
 
 std::unique_ptr<widgets::WaitWindow> MainWindow::showWaitWindow() {
