@@ -36,15 +36,6 @@ namespace {
 const QString kConsolidated = QStringLiteral("0000 - CONSOLIDADO");
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
 
-QList<widgets::GridColumn> gridColumns(const Classification& classification) {
-    QList<widgets::GridColumn> columns;
-    for (const classify::GridColumn& column : classification.columns())
-        columns.append(
-            {column.field, column.title, !column.editable,
-             column.field == QLatin1String("DOTAC") ? QStringLiteral("#,0.00;-#,0.00") : QString()});
-    return columns;
-}
-
 }  // namespace
 
 void ClassificationGrid::finishEditing(bool commit) {
@@ -97,7 +88,7 @@ void ClassificationFrame::buildControls() {
     entityRow->addStretch(1);
     layout->addLayout(entityRow);
 
-    model_ = new widgets::DatasetTableModel(rows_, gridColumns(*classification_), this);
+    model_ = new widgets::DatasetTableModel(rows_, classification_->columns(), this);
     grid_ = new ClassificationGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(model_);

@@ -20,7 +20,7 @@ namespace lrf::classify::ui {
 
 LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
                            const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
-                           const QList<widgets::GridColumn>& columns, const QStringList& searchColumns,
+                           const QList<data::GridColumn>& columns, const QStringList& searchColumns,
                            QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

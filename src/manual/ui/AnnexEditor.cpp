@@ -184,18 +184,7 @@ void AnnexEditor::buildControls() {
     }
     layout->addWidget(grid_, 1);
 
-    QList<widgets::GridColumn> columns;
-    for (const ManualColumn& c : declaration_.columns) {
-        widgets::GridColumn column{c.field, c.title, c.readOnly, c.displayPattern};
-        if (c.amountText) {
-            const int width = declaration_.fields.at(data::findField(declaration_.fields, c.field)).width;
-            column.typedValue = [width](const QString& typed) {
-                return QVariant(typedAmountText(typed, width));
-            };
-        }
-        columns.append(column);
-    }
-    model_ = new widgets::DatasetTableModel(dataset_, columns, this);
+    model_ = new widgets::DatasetTableModel(dataset_, declaration_.columns, this);
     if (declaration_.window.rowColours)
         model_->setBackground([](int row, int) { return QVariant((row + 1) % 2 == 1 ? kOddRow : kEvenRow); });
     grid_->setModel(model_);

@@ -48,10 +48,10 @@ QString menuText(const QString& caption) {
 }
 
 // Every column of the tipo's table, titled by its name, read-only.
-QList<widgets::GridColumn> gridColumns(const data::Dataset& table) {
-    QList<widgets::GridColumn> columns;
+QList<data::GridColumn> gridColumns(const data::Dataset& table) {
+    QList<data::GridColumn> columns;
     for (const data::FieldDef& field : table.fields())
-        columns.append({field.name, field.name, true, {}});
+        columns.append({field.name, field.name});
     return columns;
 }
 
