@@ -28,7 +28,6 @@ public:
 
     // The editable columns may be edited only while this is on (the windows' editing state).
     void setEditable(bool editable);
-    bool isEditable() const { return editable_; }
 
     // Re-reads the dataset after its filter, records or order changed behind the model's back.
     void reload();
