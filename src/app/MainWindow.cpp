@@ -15,15 +15,14 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 #include <memory>
 #include <utility>
 
 #include "BuildInfo.h"
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
-#include "common/Error.h"
 #include "widgets/Artwork.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {
@@ -38,6 +37,7 @@ using widgets::powerIcon;
 namespace {
 
 constexpr int kHeaderHeight = 64;
+const QString kCaptureFailed = QStringLiteral("Erro ao Abrir o Módulo Captura!!!");
 constexpr int kNavigationWidth = 210;
 
 // The suite's main program, whose date tells the user how current the installation is.
@@ -199,8 +199,9 @@ QWidget* MainWindow::createHeader() {
     powerButton->setIcon(powerIcon());
     powerButton->setIconSize(QSize(32, 32));
     powerButton->setAutoRaise(true);
-    connect(exitButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
-    connect(powerButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
+    const auto exit = widgets::reported(*this, widgets::kCloseFailed, [this] { exitClicked(); });
+    connect(exitButton, &QToolButton::clicked, this, exit);
+    connect(powerButton, &QToolButton::clicked, this, exit);
     layout->addWidget(exitButton);
     layout->addWidget(powerButton);
     return header;
@@ -319,8 +320,9 @@ const NavigationButton* MainWindow::findButton(const QString& name) const {
 }
 
 void MainWindow::navigationClicked(const QString& buttonName) {
+    // A window that cannot be opened tells why itself (openChildWindow).
     if (buttonName == QLatin1String(kCaptureModuleButton))
-        openCaptureModule();
+        widgets::runReported(*this, kCaptureFailed, [this] { openCaptureModule(); });
     else
         openChildWindow(buttonName);
 }
@@ -347,33 +349,25 @@ QWidget* MainWindow::openChildWindow(const QString& buttonName) {
     if (!button || !button->open)
         return nullptr;
     const WindowFactory factory = button->open;
-    QString failure;
     QWidget* opened = nullptr;
-    {
+    // The window's own error is told as it reads, once the wait window has gone.
+    widgets::runReported(*this, {}, [&] {
         const std::unique_ptr<widgets::WaitWindow> wait = showWaitWindow();
-        try {
-            if (!closeChildWindow())
-                return nullptr;
-            const PaintingFrozen frozen(this);
-            std::unique_ptr<QWidget> widget(factory(*this));
-            if (widget) {
-                // Closing the window from inside (its own close button) destroys it as well.
-                widget->setAttribute(Qt::WA_DeleteOnClose);
-                QMdiSubWindow* sub = mdiArea_->addSubWindow(widget.get());
-                sub->setAttribute(Qt::WA_DeleteOnClose);
-                connect(widget.get(), &QObject::destroyed, sub, &QObject::deleteLater);
-                opened = widget.release();
-                child_ = sub;
-                sub->showMaximized();
-            }
-        } catch (const Error& e) {
-            failure = e.message();
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
+        if (!closeChildWindow())
+            return;
+        const PaintingFrozen frozen(this);
+        std::unique_ptr<QWidget> widget(factory(*this));
+        if (widget) {
+            // Closing the window from inside (its own close button) destroys it as well.
+            widget->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = mdiArea_->addSubWindow(widget.get());
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            connect(widget.get(), &QObject::destroyed, sub, &QObject::deleteLater);
+            opened = widget.release();
+            child_ = sub;
+            sub->showMaximized();
         }
-    }
-    if (!failure.isEmpty())
-        reportError(failure);
+    });
     return opened;
 }
 

@@ -13,6 +13,12 @@ namespace lrf::widgets {
 
 class WindowHost;
 
+// Summaries of failed actions that several windows share; the cause is shown under them.
+inline const QString kMoveFailed = QStringLiteral("Erro ao Mudar de Registro!!!");
+inline const QString kEntityFilterFailed = QStringLiteral("Erro ao Filtrar a Entidade!!!");
+inline const QString kFolderChoiceFailed = QStringLiteral("Erro ao Escolher a Pasta!!!");
+inline const QString kCloseFailed = QStringLiteral("Erro ao Fechar a Janela!!!");
+
 // What a failure says to the user: the program's own errors (database errors among them) their
 // message, any other standard exception what it says, anything else that it is unknown.
 QString failureCause(const std::exception_ptr& failure);

@@ -34,9 +34,7 @@ namespace {
 
 const QString kConsolidated = QStringLiteral("0000 - CONSOLIDADO");
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
-// What the user reads when an action fails; the cause is shown under it.
-const QString kFilterFailed = QStringLiteral("Erro ao Filtrar a Entidade!!!");
-const QString kMoveFailed = QStringLiteral("Erro ao Mudar de Registro!!!");
+// What the user reads when a lookup fails; the cause is shown under it.
 const QString kLookupFailed = QStringLiteral("Erro ao Abrir a Pesquisa!!!");
 
 }  // namespace
@@ -108,8 +106,9 @@ void ClassificationFrame::buildControls() {
         button->setObjectName(QString::fromLatin1(step.name));
         button->setText(QString::fromLatin1(step.text));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this,
-                widgets::reported(host_, kMoveFailed, [this, click = step.click] { (this->*click)(); }));
+        connect(
+            button, &QToolButton::clicked, this,
+            widgets::reported(host_, widgets::kMoveFailed, [this, click = step.click] { (this->*click)(); }));
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
@@ -133,7 +132,7 @@ void ClassificationFrame::buildControls() {
     layout->addLayout(buttons);
 
     connect(entityCombo_, &QComboBox::activated, this,
-            widgets::reported(host_, kFilterFailed, [this] { applyEntityFilter(); }));
+            widgets::reported(host_, widgets::kEntityFilterFailed, [this] { applyEntityFilter(); }));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->invalidate(); });
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {

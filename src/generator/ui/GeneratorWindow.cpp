@@ -23,14 +23,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <utility>
 
-#include "common/Error.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "data/EntityEntries.h"
 #include "generator/Generation.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
 
@@ -184,7 +183,8 @@ void GeneratorWindow::buildControls() {
     folderButton_->setObjectName(QStringLiteral("EdtLocalButton"));
     folderButton_->setText(QStringLiteral("..."));
     folderButton_->setToolTip(QStringLiteral("Selecione onde o Arquivo será Gerado"));
-    connect(folderButton_, &QToolButton::clicked, this, &GeneratorWindow::chooseOutputFolder);
+    connect(folderButton_, &QToolButton::clicked, this,
+            widgets::reported(host_, widgets::kFolderChoiceFailed, [this] { chooseOutputFolder(); }));
     folderRow->addWidget(folderField_, 1);
     folderRow->addWidget(folderButton_);
     choices->addRow(QStringLiteral("Pasta onde o arquivo será gerado"), folderRow);
@@ -197,8 +197,10 @@ void GeneratorWindow::buildControls() {
     closeButton_->setObjectName(QStringLiteral("btnfechar"));
     generateButton_->setMinimumWidth(120);
     closeButton_->setMinimumWidth(120);
+    // A run tells its own failures (see startRun).
     connect(generateButton_, &QPushButton::clicked, this, &GeneratorWindow::startRun);
-    connect(closeButton_, &QPushButton::clicked, this, &GeneratorWindow::closeOrCancel);
+    connect(closeButton_, &QPushButton::clicked, this,
+            widgets::reported(host_, widgets::kCloseFailed, [this] { closeOrCancel(); }));
     buttons->addWidget(generateButton_);
     buttons->addWidget(closeButton_);
     buttons->addStretch(1);
@@ -286,7 +288,9 @@ void GeneratorWindow::startRun() {
         return;
     }
     running_ = true;
-    try {
+    // An error raised before the lock (an empty entity list, the checks' queries) is told as it
+    // reads, and there is nothing to restore; errors of the run itself are the run's to tell.
+    widgets::runReported(host_, {}, [this] {
         const GenerationChoice choice{data::entityCodeOfEntry(entityCombo_->currentText()),
                                       bimesterCombo_->currentIndex() + 1, outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
@@ -300,12 +304,7 @@ void GeneratorWindow::startRun() {
             runData.openPrevious();
         generate(runData, *observer_, host_.messages(), choice, statementRecorder_);
         observer_->showProgress();
-    } catch (const Error& error) {
-        // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
-        host_.reportError(error.message());
-    } catch (const std::exception& error) {
-        host_.reportError(QString::fromLocal8Bit(error.what()));
-    }
+    });
     running_ = false;
     afterRunReturned();
     emit runReturned();

@@ -27,10 +27,8 @@ namespace lrf::manual::ui {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
-// What the user reads when a selection fails; the cause is shown under it.
-const QString kEntityFailed = QStringLiteral("Erro ao Filtrar a Entidade!!!");
+// What the user reads when the month selection fails; the cause is shown under it.
 const QString kMonthFailed = QStringLiteral("Erro ao Filtrar o Mês!!!");
-const QString kMoveFailed = QStringLiteral("Erro ao Mudar de Registro!!!");
 
 const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                    "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
@@ -154,7 +152,7 @@ void AnnexEditor::buildControls() {
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    widgets::runReported(host_, kMoveFailed,
+                    widgets::runReported(host_, widgets::kMoveFailed,
                                          [this, row = current.row()] { model_->moveTo(row); });
             });
     connect(model_, &widgets::DatasetTableModel::valueRejected, this, [this](const QString& message) {
@@ -192,7 +190,7 @@ void AnnexEditor::loadForShowing() {
     // Connected only now: filling the selectors is not a change of the user's.
     if (entityCombo_)
         connect(entityCombo_, &QComboBox::currentIndexChanged, this,
-                widgets::reported(host_, kEntityFailed, [this] { applySelection(false); }));
+                widgets::reported(host_, widgets::kEntityFilterFailed, [this] { applySelection(false); }));
     if (monthCombo_)
         connect(monthCombo_, &QComboBox::currentIndexChanged, this,
                 widgets::reported(host_, kMonthFailed, [this] { applySelection(true); }));
