@@ -22,6 +22,7 @@
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
 #include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 
@@ -56,14 +57,14 @@ QString findSuiteProgram(const QString& directory) {
 
 QIcon buttonIcon(const QString& name, const QString& group) {
     NavigationPictogram pictogram = NavigationPictogram::Pencil;
-    QColor tile(0xc0, 0x7a, 0x1c);
+    QColor tile = widgets::palette::kManualEntryTile;
     if (group == navigationGroups().at(0)) {
-        tile = QColor(0x1f, 0x4e, 0x8c);
+        tile = widgets::palette::kDocumentsTile;
         pictogram = name == QLatin1String("btnmodulo")  ? NavigationPictogram::Globe
                     : name == QLatin1String("Btndados") ? NavigationPictogram::Table
                                                         : NavigationPictogram::Document;
     } else if (group == navigationGroups().at(1)) {
-        tile = QColor(0x2e, 0x7d, 0x4f);
+        tile = widgets::palette::kClassificationTile;
         pictogram = NavigationPictogram::Checklist;
     }
     return navigationIcon(pictogram, tile);
@@ -148,7 +149,7 @@ MainWindow::MainWindow(MessageSink& messages, NavigationTable navigation, MainWi
     body->addWidget(createNavigationBar());
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea_->setBackground(QColor(0x8a, 0x9b, 0xb0));
+    mdiArea_->setBackground(widgets::palette::kWorkspaceBackground);
     body->addWidget(mdiArea_, 1);
     layout->addLayout(body, 1);
     setCentralWidget(central);
@@ -168,7 +169,7 @@ QWidget* MainWindow::createHeader() {
     header->setFixedHeight(kHeaderHeight);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(0xf2, 0xf5, 0xfa));
+    palette.setColor(QPalette::Window, widgets::palette::kHeaderBackground);
     header->setPalette(palette);
     header->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
 
@@ -213,11 +214,13 @@ QWidget* MainWindow::createNavigationBar() {
     navigationBar_->setObjectName(QStringLiteral("navigationBar"));
     navigationBar_->setFixedWidth(kNavigationWidth);
     navigationBar_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    using namespace widgets::palette;
     navigationBar_->setStyleSheet(
-        QStringLiteral("QToolBox::tab { background: #dfe6f0; border: 1px solid #b8c4d6; border-radius: 3px;"
-                       " font-weight: bold; color: #122f58; padding-left: 6px; min-height: 24px; }"
-                       "QToolBox::tab:selected { background: #1f4e8c; border-color: #122f58; color: white; }"
-                       "QToolButton { padding: 3px 4px; text-align: left; }"));
+        QStringLiteral("QToolBox::tab { background: %1; border: 1px solid %2; border-radius: 3px;"
+                       " font-weight: bold; color: %3; padding-left: 6px; min-height: 24px; }"
+                       "QToolBox::tab:selected { background: %4; border-color: %3; color: white; }"
+                       "QToolButton { padding: 3px 4px; text-align: left; }")
+            .arg(kGroupTab.name(), kGroupTabBorder.name(), kCourtBlueDark.name(), kCourtBlue.name()));
     for (const QString& group : navigationGroups()) {
         auto* page = new QWidget(navigationBar_);
         page->setObjectName(QStringLiteral("group") + QString(group).remove(QLatin1Char(' ')));

@@ -29,6 +29,7 @@
 #include "data/DataModule.h"
 #include "data/EntityEntries.h"
 #include "generator/Generation.h"
+#include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
@@ -49,7 +50,7 @@ QIcon writtenContaIcon() {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x2e, 0x7d, 0x32), 2.4);
+    QPen pen(widgets::palette::kWrittenTick, 2.4);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -157,7 +158,7 @@ void GeneratorWindow::buildControls() {
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
     headerFont.setBold(true);
     header->setFont(headerFont);
-    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::palette::kCourtBlue.name()));
     layout->addWidget(header);
 
     auto* choices = new QFormLayout;

@@ -18,6 +18,7 @@
 #include "widgets/BrowseEditController.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/EditGrid.h"
+#include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
@@ -32,11 +33,6 @@ const QString kMonthFailed = QStringLiteral("Erro ao Filtrar o Mês!!!");
 
 const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                    "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-
-// Row colours of every grid of the program: odd and even record numbers, and the selected cell.
-const QColor kOddRow(215, 232, 227);
-const QColor kEvenRow(245, 250, 248);
-const QColor kSelectedCell(255, 204, 102);
 
 QString entityCodeText(int code) {
     return QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
@@ -104,7 +100,7 @@ void AnnexEditor::buildControls() {
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
     headerFont.setBold(true);
     header->setFont(headerFont);
-    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::palette::kCourtBlue.name()));
     layout->addWidget(header);
 
     if (declaration_.window.entitySelector || declaration_.window.monthSelector) {
@@ -138,7 +134,7 @@ void AnnexEditor::buildControls() {
     grid_->horizontalHeader()->setStretchLastSection(true);
     if (declaration_.window.rowColours) {
         QPalette palette = grid_->palette();
-        palette.setColor(QPalette::Highlight, kSelectedCell);
+        palette.setColor(QPalette::Highlight, widgets::palette::kSelectedCell);
         palette.setColor(QPalette::HighlightedText, Qt::black);
         palette.setColor(QPalette::Text, Qt::black);
         grid_->setPalette(palette);
@@ -147,7 +143,9 @@ void AnnexEditor::buildControls() {
 
     model_ = new widgets::DatasetTableModel(dataset_, declaration_.columns, this);
     if (declaration_.window.rowColours)
-        model_->setBackground([](int row, int) { return QVariant((row + 1) % 2 == 1 ? kOddRow : kEvenRow); });
+        model_->setBackground([](int row, int) {
+            return QVariant((row + 1) % 2 == 1 ? widgets::palette::kOddRow : widgets::palette::kEvenRow);
+        });
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

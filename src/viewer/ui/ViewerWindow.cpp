@@ -18,6 +18,7 @@
 
 #include "data/Dataset.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
@@ -71,9 +72,9 @@ public:
         QStyleOptionViewItem cell(option);
         const bool highlighted = cell.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         const bool odd = index.row() % 2 == 0;
-        painter->fillRect(cell.rect, highlighted ? QColor(247, 222, 156)
-                                     : odd       ? QColor(239, 239, 230)
-                                                 : QColor(247, 247, 239));
+        painter->fillRect(cell.rect, highlighted ? widgets::palette::kViewerSelectedCell
+                                     : odd       ? widgets::palette::kViewerOddRow
+                                                 : widgets::palette::kViewerEvenRow);
         cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         cell.palette.setColor(QPalette::Text, Qt::black);
         QStyledItemDelegate::paint(painter, cell, index);
