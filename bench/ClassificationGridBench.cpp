@@ -62,10 +62,7 @@ void BM_PaintClassificationGrid(benchmark::State& state) {
     const classify::RevenueClassification revenue;
     const classify::CourtChart courtChart = chart();
     data::Dataset rows = revenues(revenue, static_cast<int>(state.range(0)));
-    QList<widgets::GridColumn> columns;
-    for (const classify::GridColumn& column : revenue.columns())
-        columns.append({column.field, column.title, !column.editable, {}});
-    widgets::DatasetTableModel model(rows, columns);
+    widgets::DatasetTableModel model(rows, revenue.columns());
     QTableView grid;
     grid.setModel(&model);
     auto* delegate = new classify::ui::ClassificationDelegate(

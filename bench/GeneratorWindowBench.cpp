@@ -35,7 +35,9 @@ namespace {
 class BenchHost : public widgets::WindowHost {
 public:
     MessageSink& messages() override { return messages_; }
-    void reportError(const QString& text) override { QTextStream(stderr) << "ERRO: " << text << '\n'; }
+    void reportError(const QString& text, const QString& detail) override {
+        QTextStream(stderr) << "ERRO: " << text << (detail.isEmpty() ? QString() : ": " + detail) << '\n';
+    }
     std::unique_ptr<widgets::WaitWindow> showWaitWindow() override {
         return std::make_unique<widgets::WaitWindow>();
     }

@@ -15,7 +15,6 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -23,8 +22,9 @@
 #include "app/MarqueeLabel.h"
 #include "app/Navigation.h"
 #include "common/BrazilianLocale.h"
-#include "common/Error.h"
 #include "widgets/Artwork.h"
+#include "widgets/Palette.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {
@@ -39,6 +39,7 @@ using widgets::powerIcon;
 namespace {
 
 constexpr int kHeaderHeight = 64;
+const QString kCaptureFailed = QStringLiteral("Erro ao Abrir o Módulo Captura!!!");
 constexpr int kNavigationWidth = 210;
 
 // The suite's main program, whose date tells the user how current the installation is.
@@ -57,14 +58,14 @@ QString findSuiteProgram(const QString& directory) {
 
 QIcon buttonIcon(const QString& name, const QString& group) {
     NavigationPictogram pictogram = NavigationPictogram::Pencil;
-    QColor tile(0xc0, 0x7a, 0x1c);
+    QColor tile = widgets::palette::kManualEntryTile;
     if (group == navigationGroups().at(0)) {
-        tile = QColor(0x1f, 0x4e, 0x8c);
+        tile = widgets::palette::kDocumentsTile;
         pictogram = name == QLatin1String("btnmodulo")  ? NavigationPictogram::Globe
                     : name == QLatin1String("Btndados") ? NavigationPictogram::Table
                                                         : NavigationPictogram::Document;
     } else if (group == navigationGroups().at(1)) {
-        tile = QColor(0x2e, 0x7d, 0x4f);
+        tile = widgets::palette::kClassificationTile;
         pictogram = NavigationPictogram::Checklist;
     }
     return navigationIcon(pictogram, tile);
@@ -145,7 +146,7 @@ MainWindow::MainWindow(MessageSink& messages, NavigationTable navigation, MainWi
     body->addWidget(createNavigationBar());
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea_->setBackground(QColor(0x8a, 0x9b, 0xb0));
+    mdiArea_->setBackground(widgets::palette::kWorkspaceBackground);
     body->addWidget(mdiArea_, 1);
     layout->addLayout(body, 1);
     setCentralWidget(central);
@@ -165,7 +166,7 @@ QWidget* MainWindow::createHeader() {
     header->setFixedHeight(kHeaderHeight);
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(0xf2, 0xf5, 0xfa));
+    palette.setColor(QPalette::Window, widgets::palette::kHeaderBackground);
     header->setPalette(palette);
     header->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
 
@@ -196,8 +197,9 @@ QWidget* MainWindow::createHeader() {
     powerButton->setIcon(powerIcon());
     powerButton->setIconSize(QSize(32, 32));
     powerButton->setAutoRaise(true);
-    connect(exitButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
-    connect(powerButton, &QToolButton::clicked, this, &MainWindow::exitClicked);
+    const auto exit = widgets::reported(*this, widgets::kCloseFailed, [this] { exitClicked(); });
+    connect(exitButton, &QToolButton::clicked, this, exit);
+    connect(powerButton, &QToolButton::clicked, this, exit);
     layout->addWidget(exitButton);
     layout->addWidget(powerButton);
     return header;
@@ -209,11 +211,13 @@ QWidget* MainWindow::createNavigationBar() {
     navigationBar_->setObjectName(QStringLiteral("navigationBar"));
     navigationBar_->setFixedWidth(kNavigationWidth);
     navigationBar_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    using namespace widgets::palette;
     navigationBar_->setStyleSheet(
-        QStringLiteral("QToolBox::tab { background: #dfe6f0; border: 1px solid #b8c4d6; border-radius: 3px;"
-                       " font-weight: bold; color: #122f58; padding-left: 6px; min-height: 24px; }"
-                       "QToolBox::tab:selected { background: #1f4e8c; border-color: #122f58; color: white; }"
-                       "QToolButton { padding: 3px 4px; text-align: left; }"));
+        QStringLiteral("QToolBox::tab { background: %1; border: 1px solid %2; border-radius: 3px;"
+                       " font-weight: bold; color: %3; padding-left: 6px; min-height: 24px; }"
+                       "QToolBox::tab:selected { background: %4; border-color: %3; color: white; }"
+                       "QToolButton { padding: 3px 4px; text-align: left; }")
+            .arg(kGroupTab.name(), kGroupTabBorder.name(), kCourtBlueDark.name(), kCourtBlue.name()));
     for (const QString& group : navigationGroups()) {
         auto* page = new QWidget(navigationBar_);
         page->setObjectName(QStringLiteral("group") + QString(group).remove(QLatin1Char(' ')));
@@ -316,8 +320,9 @@ const NavigationButton* MainWindow::findButton(const QString& name) const {
 }
 
 void MainWindow::navigationClicked(const QString& buttonName) {
+    // A window that cannot be opened tells why itself (openChildWindow).
     if (buttonName == QLatin1String(kCaptureModuleButton))
-        openCaptureModule();
+        widgets::runReported(*this, kCaptureFailed, [this] { openCaptureModule(); });
     else
         openChildWindow(buttonName);
 }
@@ -344,38 +349,30 @@ QWidget* MainWindow::openChildWindow(const QString& buttonName) {
     if (!button || !button->open)
         return nullptr;
     const WindowFactory factory = button->open;
-    QString failure;
     QWidget* opened = nullptr;
-    {
+    // The window's own error is told as it reads, once the wait window has gone.
+    widgets::runReported(*this, {}, [&] {
         const std::unique_ptr<widgets::WaitWindow> wait = showWaitWindow();
-        try {
-            if (!closeChildWindow())
-                return nullptr;
-            const PaintingFrozen frozen(this);
-            std::unique_ptr<QWidget> widget(factory(*this));
-            if (widget) {
-                // Closing the window from inside (its own close button) destroys it as well.
-                widget->setAttribute(Qt::WA_DeleteOnClose);
-                QMdiSubWindow* sub = mdiArea_->addSubWindow(widget.get());
-                sub->setAttribute(Qt::WA_DeleteOnClose);
-                connect(widget.get(), &QObject::destroyed, sub, &QObject::deleteLater);
-                opened = widget.release();
-                child_ = sub;
-                sub->showMaximized();
-            }
-        } catch (const Error& e) {
-            failure = e.message();
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
+        if (!closeChildWindow())
+            return;
+        const PaintingFrozen frozen(this);
+        std::unique_ptr<QWidget> widget(factory(*this));
+        if (widget) {
+            // Closing the window from inside (its own close button) destroys it as well.
+            widget->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = mdiArea_->addSubWindow(widget.get());
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            connect(widget.get(), &QObject::destroyed, sub, &QObject::deleteLater);
+            opened = widget.release();
+            child_ = sub;
+            sub->showMaximized();
         }
-    }
-    if (!failure.isEmpty())
-        reportError(failure);
+    });
     return opened;
 }
 
-void MainWindow::reportError(const QString& text) {
-    messages_.inform(kApplicationTitle, text, MessageIcon::Error);
+void MainWindow::reportError(const QString& text, const QString& detail) {
+    messages_.inform(kApplicationTitle, text, MessageIcon::Error, detail);
 }
 
 std::unique_ptr<widgets::WaitWindow> MainWindow::showWaitWindow() {

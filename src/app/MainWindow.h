@@ -75,7 +75,7 @@ public:
 
     // ---- what the child windows get (widgets::WindowHost)
     MessageSink& messages() override { return messages_; }
-    void reportError(const QString& text) override;
+    void reportError(const QString& text, const QString& detail = {}) override;
     std::unique_ptr<widgets::WaitWindow> showWaitWindow() override;
     void lockNavigation() override;
     void unlockNavigation() override;

@@ -1,12 +1,10 @@
 #include "app/StartupSequence.h"
 
-#include <exception>
-
 #include "app/MainWindow.h"
 #include "app/Navigation.h"
-#include "common/Error.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindowObserver.h"
 
 namespace lrf::app {
@@ -19,15 +17,9 @@ StartupSequence::StartupSequence(MainWindow& window, data::DataModule& dataModul
 }
 
 StartupSequence::Result StartupSequence::run() {
-    try {
-        result_ = steps();
-    } catch (const Error& e) {
-        window_.reportError(e.message());
+    // An error that stops the start-up is told as it reads.
+    if (!widgets::runReported(window_, {}, [this] { result_ = steps(); }))
         result_ = Result::Stopped;
-    } catch (const std::exception& e) {
-        window_.reportError(QString::fromLocal8Bit(e.what()));
-        result_ = Result::Stopped;
-    }
     return result_;
 }
 

@@ -1,7 +1,7 @@
-#include <QApplication>
 #include <QScreen>
 #include <optional>
 
+#include "app/Application.h"
 #include "app/GuiCommandLine.h"
 #include "app/MainWindow.h"
 #include "app/PackageInfoWindow.h"
@@ -9,6 +9,7 @@
 #include "app/TerminationClose.h"
 #include "app/WindowRegistration.h"
 #include "common/Error.h"
+#include "common/ScopeExit.h"
 #include "common/TerminationSignals.h"
 #include "config/Settings.h"
 #include "data/DataModule.h"
@@ -16,7 +17,8 @@
 #include "widgets/Translations.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // No exception leaves the event loop: what a window did not foresee is told and the program goes on.
+    lrf::app::Application app(argc, argv);
     lrf::widgets::installPortugueseTranslations(app);
     const lrf::app::GuiCommandLine commandLine = lrf::app::parseGuiCommandLine(QApplication::arguments());
 
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
     lrf::widgets::QtMessageSink messages;
     lrf::app::MainWindow window(messages, lrf::app::programNavigation(dataModule));
     messages.setOwner(&window);
+    app.setMessages(&messages);
+    const lrf::ScopeExit messagesGone([&app] { app.setMessages(nullptr); });
     const lrf::app::TerminationClose termination(window, [](int status) { QCoreApplication::exit(status); });
     // A database or the account model out of reach ends the program once the user has read why.
     lrf::app::StartupSequence startup(window, dataModule, [] { QCoreApplication::exit(1); });

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/Field.h"
+#include "data/GridColumn.h"
 
 namespace lrf::data {
 class Dataset;
@@ -24,14 +25,6 @@ struct AutomaticRunStyle;
 // How a grid cell is painted beyond the row colours: grey for a court code still to be given,
 // red for one the court chart does not accept there.
 enum class CellColour { Base, Grey, Red };
-
-// One grid column: its title (the colour checks find their columns by it), its field, and
-// whether the user may type into it.
-struct GridColumn {
-    QString title;
-    QString field;
-    bool editable = false;
-};
 
 // A column shown beside the table's own, looked up by a key field in the rows of another
 // statement (its first column the key, its second the value). It is read-only and never written
@@ -80,7 +73,8 @@ public:
     virtual ~Classification() = default;
 
     virtual const AllocationTable& table() const = 0;
-    virtual const QList<GridColumn>& columns() const = 0;
+    // The grid; the colour checks find their columns by title.
+    virtual const QList<data::GridColumn>& columns() const = 0;
 
     // The colour of the cell of `columnTitle` for this allocation.
     virtual CellColour cellColour(const RowFields& row, const QString& columnTitle,

@@ -65,21 +65,21 @@ const LookupColumn& allocationEntity() {
 }
 
 // The grid's first columns, the same in both windows.
-QList<GridColumn> commitmentColumns(const QString& functional, const QString& categoryTitle,
-                                    const QString& category, bool categoriesEditable) {
+QList<data::GridColumn> commitmentColumns(const QString& functional, const QString& categoryTitle,
+                                          const QString& category, bool categoriesEditable) {
     return {
-        {QStringLiteral("Empenho"), QStringLiteral("NEMPG")},
-        {QStringLiteral("Ficha"), QStringLiteral("FICHA")},
-        {QStringLiteral("Ent."), kEntity},
-        {QStringLiteral("Data"), QStringLiteral("DATAE")},
-        {QStringLiteral("Tipo"), QStringLiteral("TIPO")},
-        {QStringLiteral("Fornec."), QStringLiteral("CODIF")},
-        {QStringLiteral("VinGr."), QStringLiteral("VINGRUPO")},
-        {QStringLiteral("VinCod."), QStringLiteral("VINCODIGO")},
-        {QStringLiteral("Funcional"), functional, categoriesEditable},
-        {categoryTitle, category, categoriesEditable},
-        {QStringLiteral("Gr.TCE(F3)"), kCourtGroup, true},
-        {QStringLiteral("Fonte TCE(F3)"), kCourtCode, true},
+        {QStringLiteral("NEMPG"), QStringLiteral("Empenho")},
+        {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
+        {kEntity, QStringLiteral("Ent.")},
+        {QStringLiteral("DATAE"), QStringLiteral("Data")},
+        {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+        {QStringLiteral("CODIF"), QStringLiteral("Fornec.")},
+        {QStringLiteral("VINGRUPO"), QStringLiteral("VinGr.")},
+        {QStringLiteral("VINCODIGO"), QStringLiteral("VinCod.")},
+        {.field = functional, .title = QStringLiteral("Funcional"), .editable = categoriesEditable},
+        {.field = category, .title = categoryTitle, .editable = categoriesEditable},
+        {.field = kCourtGroup, .title = QStringLiteral("Gr.TCE(F3)"), .editable = true},
+        {.field = kCourtCode, .title = QStringLiteral("Fonte TCE(F3)"), .editable = true},
     };
 }
 
@@ -205,7 +205,7 @@ bool carriesCommitments(const RowFields& row) {
 
 }  // namespace
 
-CommitmentClassification::CommitmentClassification(AllocationTable table, QList<GridColumn> columns,
+CommitmentClassification::CommitmentClassification(AllocationTable table, QList<data::GridColumn> columns,
                                                    QString functionalField, QString categoryField)
     : table_(std::move(table)),
       columns_(std::move(columns)),
@@ -215,7 +215,7 @@ CommitmentClassification::CommitmentClassification(AllocationTable table, QList<
 CellColour CommitmentClassification::cellColour(const RowFields& row, const QString& columnTitle,
                                                 const CourtChart& chart) const {
     const auto column = std::find_if(columns_.begin(), columns_.end(),
-                                     [&](const GridColumn& c) { return c.title == columnTitle; });
+                                     [&](const data::GridColumn& c) { return c.title == columnTitle; });
     if (column == columns_.end())
         return CellColour::Base;
     const QString& field = column->field;

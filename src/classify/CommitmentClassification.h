@@ -13,7 +13,7 @@ namespace lrf::classify {
 class CommitmentClassification : public Classification {
 public:
     const AllocationTable& table() const override { return table_; }
-    const QList<GridColumn>& columns() const override { return columns_; }
+    const QList<data::GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
@@ -23,7 +23,7 @@ public:
 protected:
     // `functionalField` and `categoryField`: the commitment's functional code and economic
     // category, as this set names them.
-    CommitmentClassification(AllocationTable table, QList<GridColumn> columns, QString functionalField,
+    CommitmentClassification(AllocationTable table, QList<data::GridColumn> columns, QString functionalField,
                              QString categoryField);
 
     // The part of the court chart the commitment's group and code are checked against (blank:
@@ -36,7 +36,7 @@ protected:
 
 private:
     AllocationTable table_;
-    QList<GridColumn> columns_;
+    QList<data::GridColumn> columns_;
     QString functionalField_;
     QString categoryField_;
     ProgrammeCodes codes_;

@@ -157,16 +157,16 @@ RevenueClassification::RevenueClassification() {
         FieldDef::text(kCourtCode, 18),
     };
     columns_ = {
-        {QStringLiteral("Ficha"), QStringLiteral("FICHA")},
-        {QStringLiteral("Rec. VORN"), kRevenueCode},
-        {QStringLiteral("VinGrupo"), QStringLiteral("VINGRUPO")},
-        {QStringLiteral("VinCodigo"), QStringLiteral("VINCODIGO")},
-        {QStringLiteral("Tipo"), kType},
-        {QStringLiteral("Extra"), kExtra},
-        {QStringLiteral("Entidade"), QStringLiteral("EMPRESA")},
-        {kAccountTitle, kCourtAccount, true},
-        {kGroupTitle, kCourtGroup, true},
-        {kCodeTitle, kCourtCode, true},
+        {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
+        {kRevenueCode, QStringLiteral("Rec. VORN")},
+        {QStringLiteral("VINGRUPO"), QStringLiteral("VinGrupo")},
+        {QStringLiteral("VINCODIGO"), QStringLiteral("VinCodigo")},
+        {kType, QStringLiteral("Tipo")},
+        {kExtra, QStringLiteral("Extra")},
+        {QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
+        {.field = kCourtAccount, .title = kAccountTitle, .editable = true},
+        {.field = kCourtGroup, .title = kGroupTitle, .editable = true},
+        {.field = kCourtCode, .title = kCodeTitle, .editable = true},
     };
 }
 

@@ -13,7 +13,7 @@ public:
     RevenueClassification();
 
     const AllocationTable& table() const override { return table_; }
-    const QList<GridColumn>& columns() const override { return columns_; }
+    const QList<data::GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const override;
@@ -27,7 +27,7 @@ public:
 
 private:
     AllocationTable table_;
-    QList<GridColumn> columns_;
+    QList<data::GridColumn> columns_;
 };
 
 }  // namespace lrf::classify

@@ -7,6 +7,8 @@ Answer ConsoleMessages::show(const Message& message) {
     QString text = message.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     err << message.caption << ": " << text << '\n';
+    if (!message.detail.isEmpty())
+        err << message.detail << '\n';
     if (message.buttons == MessageButtons::Ok)
         return Answer::Ok;
     const Answer answer = answerYes_ ? Answer::Yes : message.defaultAnswer;

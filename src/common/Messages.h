@@ -11,12 +11,15 @@ enum class Answer { Ok, Yes, No };
 
 // One modal message as the user sees it. "\r" in the text is a line break, kept as written
 // so that tests compare the exact texts; the window that shows it turns it into a new line.
+// The detail, when there is one, says what caused a failure the text sums up (the engine's or
+// the file system's own words), shown under the text.
 struct Message {
     QString caption;
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     Answer defaultAnswer = Answer::Ok;
+    QString detail = {};
 
     bool operator==(const Message&) const = default;
 };
@@ -28,8 +31,8 @@ public:
     virtual ~MessageSink() = default;
     virtual Answer show(const Message& message) = 0;
 
-    void inform(const QString& caption, const QString& text, MessageIcon icon) {
-        show({caption, text, icon, MessageButtons::Ok, Answer::Ok});
+    void inform(const QString& caption, const QString& text, MessageIcon icon, const QString& detail = {}) {
+        show({caption, text, icon, MessageButtons::Ok, Answer::Ok, detail});
     }
     // Yes/No question with No preselected, as every question of the program asks.
     // The program's questions show no icon unless they name one.

@@ -26,8 +26,8 @@ FieldDef text(const char* name, int width) {
     return FieldDef::text(QString::fromLatin1(name), width);
 }
 
-const QString kMoney = QStringLiteral("#,0.00");
-const QString kSignedMoney = QStringLiteral("#,0.00;-#,0.00");
+using data::kMoneyPattern;
+using data::kSignedMoneyPattern;
 const QString kEveryEntity = QStringLiteral("SELECT * FROM TABEMPRESA");
 const QString kEveryEntityByCode = QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
 
@@ -44,9 +44,12 @@ ManualFile netRevenue() {
                  .window = {.entitySelector = false, .saveWhenBuilt = true}};
     for (int bimester = 1; bimester <= 6; ++bimester)
         f.fixedRows.append({QString::number(bimester), {}});
-    f.columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-                 {QStringLiteral("BIMESTRE"), QStringLiteral("Bim. Ref. Prestação"), true, {}},
-                 {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kMoney}};
+    f.columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
+                 {QStringLiteral("BIMESTRE"), QStringLiteral("Bim. Ref. Prestação")},
+                 {.field = QStringLiteral("VALOR"),
+                  .title = QStringLiteral("Valor "),
+                  .editable = true,
+                  .displayPattern = kMoneyPattern}};
     return f;
 }
 
@@ -70,10 +73,13 @@ ManualFile previousContributions() {
                           {QStringLiteral("1.220"),
                            QStringLiteral("Recursos para Cobertura de Déficit Atuarial")},
                           {QStringLiteral("1.230"), QStringLiteral("Outros Aportes para o RPPS")}},
-            .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-                        {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
-                        {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
-                        {QStringLiteral("VALOR"), QStringLiteral("Valor"), false, kMoney}}};
+            .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
+                        {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE")},
+                        {QStringLiteral("NOME"), QStringLiteral("Descrição Conta")},
+                        {.field = QStringLiteral("VALOR"),
+                         .title = QStringLiteral("Valor"),
+                         .editable = true,
+                         .displayPattern = kMoneyPattern}}};
 }
 
 ManualFile previousDebt() {
@@ -95,10 +101,14 @@ ManualFile previousDebt() {
                           {QStringLiteral("2.400"),
                            QStringLiteral("(-) Restos a Pagar Processados (Lançar Negativo)")},
                           {QStringLiteral("3.000"), QStringLiteral("OBRIGAÇÕES NÃO INTEGRANTES DA DC")}},
-            .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
-                        {QStringLiteral("CODIGO"), QStringLiteral("Cód. TCE"), false, {}},
-                        {QStringLiteral("NOME"), QStringLiteral("Nome"), false, {}},
-                        {QStringLiteral("VALOR"), QStringLiteral("Valor "), false, kSignedMoney}}};
+            .columns = {
+                {QStringLiteral("Entidade"), QStringLiteral("Entidade VORN")},
+                {.field = QStringLiteral("CODIGO"), .title = QStringLiteral("Cód. TCE"), .editable = true},
+                {.field = QStringLiteral("NOME"), .title = QStringLiteral("Nome"), .editable = true},
+                {.field = QStringLiteral("VALOR"),
+                 .title = QStringLiteral("Valor "),
+                 .editable = true,
+                 .displayPattern = kSignedMoneyPattern}}};
 }
 
 ManualFile obligations() {
@@ -118,10 +128,12 @@ ManualFile obligations() {
                       {QStringLiteral("1.22"), QStringLiteral("De Exercícios Anteriores")},
                       {QStringLiteral("1.30"), QStringLiteral("RP Não-processados de Exercícios Anteriores")},
                       {QStringLiteral("1.40"), QStringLiteral("Outras Obrigações Financeiras")}},
-        .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), true, {}},
-                    {QStringLiteral("Tipo"), QStringLiteral("Tipo"), false, {}},
-                    {QStringLiteral("nome"), QStringLiteral("Nome"), false, {}},
-                    {QStringLiteral("valor"), QStringLiteral("Valor Processado"), false, {}}}};
+        .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN")},
+                    {.field = QStringLiteral("Tipo"), .title = QStringLiteral("Tipo"), .editable = true},
+                    {.field = QStringLiteral("nome"), .title = QStringLiteral("Nome"), .editable = true},
+                    {.field = QStringLiteral("valor"),
+                     .title = QStringLiteral("Valor Processado"),
+                     .editable = true}}};
 }
 
 ManualFile healthExpense() {
@@ -141,14 +153,26 @@ ManualFile healthExpense() {
         .fixedRows = {{QStringLiteral("4.10"), QStringLiteral("Recursos do Sistema Único de Saúde - SUS")},
                       {QStringLiteral("4.20"), QStringLiteral("Recursos de Operações de Crédito")},
                       {QStringLiteral("4.30"), QStringLiteral("Outros Recursos")}},
-        .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade"), true, {}},
-                    {QStringLiteral("BIMESTRE"), QStringLiteral("Mês"), true, {}},
-                    {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE"), true, {}},
-                    {QStringLiteral("NOME"), QStringLiteral("Descrição Conta"), true, {}},
-                    {QStringLiteral("VALORORCADOINICIAL"), QStringLiteral("Orçado Inicial"), false, kMoney},
-                    {QStringLiteral("VALORORCADOATUAL"), QStringLiteral("Orçado Atual"), false, kMoney},
-                    {QStringLiteral("VALORLIQUIDADO"), QStringLiteral("Liquidado"), false, kMoney},
-                    {QStringLiteral("VALORANULADO"), QStringLiteral("Liquidado Anulado"), false, kMoney}},
+        .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade")},
+                    {QStringLiteral("BIMESTRE"), QStringLiteral("Mês")},
+                    {QStringLiteral("CODIGO"), QStringLiteral("Conta TCE")},
+                    {QStringLiteral("NOME"), QStringLiteral("Descrição Conta")},
+                    {.field = QStringLiteral("VALORORCADOINICIAL"),
+                     .title = QStringLiteral("Orçado Inicial"),
+                     .editable = true,
+                     .displayPattern = kMoneyPattern},
+                    {.field = QStringLiteral("VALORORCADOATUAL"),
+                     .title = QStringLiteral("Orçado Atual"),
+                     .editable = true,
+                     .displayPattern = kMoneyPattern},
+                    {.field = QStringLiteral("VALORLIQUIDADO"),
+                     .title = QStringLiteral("Liquidado"),
+                     .editable = true,
+                     .displayPattern = kMoneyPattern},
+                    {.field = QStringLiteral("VALORANULADO"),
+                     .title = QStringLiteral("Liquidado Anulado"),
+                     .editable = true,
+                     .displayPattern = kMoneyPattern}},
         .window = {.monthSelector = true, .rowColours = false, .doubleClickEdits = false}};
 }
 
@@ -163,14 +187,19 @@ ManualFile guarantees() {
                  .codeField = QStringLiteral("Codigo"),
                  .titleField = QStringLiteral("Descricao"),
                  .entityQuery = kEveryEntity,
-                 .columns = {{QStringLiteral("Entidade"), QStringLiteral("Entidade VORN"), false, {}},
-                             {QStringLiteral("Codigo"), QStringLiteral("Código"), true, {}},
-                             {QStringLiteral("Descricao"), QStringLiteral("Descrição"), true, {}}},
+                 .columns = {{.field = QStringLiteral("Entidade"),
+                              .title = QStringLiteral("Entidade VORN"),
+                              .editable = true},
+                             {QStringLiteral("Codigo"), QStringLiteral("Código")},
+                             {QStringLiteral("Descricao"), QStringLiteral("Descrição")}},
                  .indexField = QStringLiteral("Codigo")};
     for (int bimester = 1; bimester <= 6; ++bimester) {
         const QString field = QStringLiteral("Valor%1").arg(bimester);
         f.fields.append(FieldDef::of(field, FieldType::Double));
-        f.columns.append({field, QStringLiteral("Vlr. %1º Bim.").arg(bimester), false, kSignedMoney});
+        f.columns.append({.field = field,
+                          .title = QStringLiteral("Vlr. %1º Bim.").arg(bimester),
+                          .editable = true,
+                          .displayPattern = kSignedMoneyPattern});
     }
     const QString kinds[] = {QStringLiteral("Garantia"), QStringLiteral("Contragarantias")};
     const QString origins[] = {QStringLiteral("Externa"), QStringLiteral("Interna")};
@@ -195,12 +224,17 @@ ManualFile publicPrivatePartnership() {
                  .entityField = QStringLiteral("ENTIDADE"),
                  .entityQuery = kEveryEntity,
                  .fixedRows = {{}},
-                 .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade VORN"), true, {}}},
+                 .columns = {{QStringLiteral("ENTIDADE"), QStringLiteral("Entidade VORN")}},
                  .window = {.entitySelector = false, .saveWhenBuilt = true}};
     for (int year = 1; year <= 11; ++year) {
         const QString field = QStringLiteral("ANO%1").arg(year);
         f.fields.append(FieldDef::text(field, 20));
-        f.columns.append({field, QString::number(2006 + year), false, {}, true});
+        // An amount kept as text: typed in the one form the generator reads back.
+        f.columns.append(
+            {.field = field,
+             .title = QString::number(2006 + year),
+             .editable = true,
+             .typedValue = [](const QString& typed) { return QVariant(typedAmountText(typed, 20)); }});
     }
     return f;
 }

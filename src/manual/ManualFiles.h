@@ -7,6 +7,7 @@
 
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/GridColumn.h"
 
 namespace lrf::manual {
 
@@ -21,15 +22,6 @@ enum class ManualFileKind {
     HealthExpense,             // TFrmDespesaSaude
     Guarantees,                // TFrmGarantia
     PublicPrivatePartnership,  // TFrmPPP
-};
-
-// A column of the annex's grid.
-struct ManualColumn {
-    QString field;
-    QString title;
-    bool readOnly = false;
-    QString displayPattern;   // "#,0.00", "#,0.00;-#,0.00" or empty (the value as stored)
-    bool amountText = false;  // an amount kept as text (the PPP years): typed through typedAmountText
 };
 
 // A row every entity gets when the file is first built: the code and title columns' values.
@@ -54,13 +46,13 @@ struct ManualFile {
     QString datasetName{};  // the window's dataset
     QString fileName{};     // in the data directory, matched without regard to case
     QList<data::FieldDef> fields{};
-    QString entityField{};          // the column holding the entity code
-    QString codeField{};            // the column the fixed rows' code goes into (empty: none)
-    QString titleField{};           // the column the fixed rows' title goes into (empty: none)
-    QString entityQuery{};          // the entities that get fixed rows, in this order
-    QList<FixedRow> fixedRows{};    // per entity (per month for the health file)
-    QList<ManualColumn> columns{};  // the grid, in display order
-    QString indexField{};           // rows kept in this column's order (empty: as built)
+    QString entityField{};              // the column holding the entity code
+    QString codeField{};                // the column the fixed rows' code goes into (empty: none)
+    QString titleField{};               // the column the fixed rows' title goes into (empty: none)
+    QString entityQuery{};              // the entities that get fixed rows, in this order
+    QList<FixedRow> fixedRows{};        // per entity (per month for the health file)
+    QList<data::GridColumn> columns{};  // the grid, in display order
+    QString indexField{};               // rows kept in this column's order (empty: as built)
     AnnexWindowStyle window{};
 };
 

@@ -5,13 +5,15 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "widgets/Palette.h"
+
 namespace lrf::widgets {
 
-namespace {
+using palette::kCourtBlue;
+using palette::kCourtBlueDark;
+using palette::kCourtGold;
 
-const QColor kCourtBlue(0x1f, 0x4e, 0x8c);
-const QColor kCourtBlueDark(0x12, 0x2f, 0x58);
-const QColor kCourtGold(0xe0, 0xb0, 0x3c);
+namespace {
 
 QPixmap transparentPixmap(QSize size) {
     QPixmap pixmap(size);
@@ -153,11 +155,11 @@ QIcon exitDoorIcon() {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kCourtBlueDark, 2));
-    p.setBrush(QColor(0xc8, 0x8a, 0x4a));
+    p.setBrush(palette::kDoor);
     p.drawRect(QRectF(6, 4, 14, 24));
     p.setBrush(kCourtGold);
     p.drawEllipse(QPointF(16.5, 16), 1.5, 1.5);
-    p.setPen(QPen(QColor(0xb0, 0x20, 0x20), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(palette::kExitArrow, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(19, 16), QPointF(29, 16));
     p.drawLine(QPointF(25, 12), QPointF(29, 16));
     p.drawLine(QPointF(25, 20), QPointF(29, 16));
@@ -169,8 +171,8 @@ QIcon powerIcon() {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient fill(QPointF(13, 12), 16);
-    fill.setColorAt(0, QColor(0xe8, 0x4a, 0x3a));
-    fill.setColorAt(1, QColor(0x9a, 0x18, 0x10));
+    fill.setColorAt(0, palette::kPowerLight);
+    fill.setColorAt(1, palette::kPowerShade);
     p.setBrush(fill);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRectF(2, 2, 28, 28));

@@ -29,7 +29,7 @@ std::optional<double> typedNumber(const QString& text) {
 
 }  // namespace
 
-DatasetTableModel::DatasetTableModel(data::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
+DatasetTableModel::DatasetTableModel(data::Dataset& dataset, QList<data::GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns)) {}
 
 int DatasetTableModel::columnOf(const QString& field) const {
@@ -83,7 +83,7 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const GridColumn& column = columns_[index.column()];
+    const data::GridColumn& column = columns_[index.column()];
     if (role == Qt::BackgroundRole)
         return background_ ? background_(index.row(), index.column()) : QVariant();
     if (role == Qt::ForegroundRole)
@@ -118,7 +118,7 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
 
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && editable_ && !columns_[index.column()].readOnly &&
+    if (index.isValid() && editable_ && columns_[index.column()].editable &&
         !dataset_.field(columns_[index.column()].field).readOnly)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -127,7 +127,7 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
 bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const GridColumn& column = columns_[index.column()];
+    const data::GridColumn& column = columns_[index.column()];
     const data::FieldDef& field = dataset_.field(column.field);
     QVariant stored = value;
     if (column.typedValue && value.typeId() == QMetaType::QString) {

@@ -5,41 +5,29 @@
 #include <QString>
 #include <functional>
 
+#include "data/GridColumn.h"
+
 namespace lrf::data {
 class Dataset;
 }  // namespace lrf::data
 
 namespace lrf::widgets {
 
-// A grid column over a dataset field.
-struct GridColumn {
-    QString field;
-    QString title;
-    bool readOnly = false;
-    // "#,0.00" (grouped, two decimals), "#,0.00;-#,0.00" (the same, "-" before negatives) or
-    // empty: the value as stored.
-    QString displayPattern;
-    // Turns a typed text into the value to store, throwing lrf::Error with the reason when the
-    // text is refused; empty: the field's own conversion.
-    std::function<QVariant(const QString&)> typedValue = {};
-};
-
 // The grid's view of a dataset: one row per record of the dataset's view (its filter applies),
-// one column per GridColumn. Editing goes through the dataset as the grids of the windows edit:
+// one column per data::GridColumn. Editing goes through the dataset as the grids of the windows edit:
 // a changed cell puts its record into edit, and moving to another record posts it. Numbers are
 // shown and typed in the workstation's form (Brazilian Portuguese).
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DatasetTableModel(data::Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
+    DatasetTableModel(data::Dataset& dataset, QList<data::GridColumn> columns, QObject* parent = nullptr);
 
     data::Dataset& dataset() const { return dataset_; }
-    const QList<GridColumn>& columns() const { return columns_; }
+    const QList<data::GridColumn>& columns() const { return columns_; }
     int columnOf(const QString& field) const;  // -1 when the grid does not show it
 
-    // The whole grid may be edited only while this is on (the windows' editing state).
+    // The editable columns may be edited only while this is on (the windows' editing state).
     void setEditable(bool editable);
-    bool isEditable() const { return editable_; }
 
     // Re-reads the dataset after its filter, records or order changed behind the model's back.
     void reload();
@@ -65,7 +53,7 @@ signals:
 
 private:
     data::Dataset& dataset_;
-    QList<GridColumn> columns_;
+    QList<data::GridColumn> columns_;
     bool editable_ = false;
     std::function<QVariant(int, int)> background_;
 };

@@ -52,6 +52,9 @@ Answer QtMessageSink::show(const Message& message) {
     box.setWindowTitle(message.caption);
     box.setText(displayText(message.text));
     box.setTextFormat(Qt::PlainText);
+    // The cause stays in view under the summary: the user reads it to the support on the phone.
+    if (!message.detail.isEmpty())
+        box.setInformativeText(displayText(message.detail));
     box.setIcon(boxIcon(message.icon));
     if (message.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

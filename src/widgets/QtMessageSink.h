@@ -8,7 +8,7 @@
 namespace lrf::widgets {
 
 // Shows each message as a modal message box: its caption, icon, buttons and preselected button,
-// with every "\r" of the text shown as a line break.
+// with every "\r" of the text shown as a line break, and the detail, if any, under the text.
 class QtMessageSink : public MessageSink {
 public:
     explicit QtMessageSink(QWidget* owner = nullptr) : owner_(owner) {}

@@ -19,8 +19,9 @@ public:
     virtual ~WindowHost() = default;
 
     virtual MessageSink& messages() = 0;
-    // The program's default error report: its title as caption, the error icon.
-    virtual void reportError(const QString& text) = 0;
+    // The program's default error report: its title as caption, the error icon; the detail, if
+    // any, says what caused the failure the text sums up.
+    virtual void reportError(const QString& text, const QString& detail = {}) = 0;
     // A wait window over the frame, shown at once; it disappears with the pointer.
     virtual std::unique_ptr<WaitWindow> showWaitWindow() = 0;
 

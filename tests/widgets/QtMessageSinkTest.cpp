@@ -16,6 +16,7 @@ namespace {
 struct SeenBox {
     QString title;
     QString text;
+    QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -32,6 +33,7 @@ Answer showAndAnswer(const Message& message, SeenBox& seen, const std::function<
         poll.stop();
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.informativeText = box->informativeText();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.defaultButton =
@@ -101,6 +103,26 @@ TEST(QtMessageSinkTest, QuestionPreselectsNoAndReturnsTheChosenAnswer) {
         EXPECT_EQ(seen.icon, QMessageBox::Question);
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    }
+}
+
+TEST(QtMessageSinkTest, TheCauseOfAFailureIsShownUnderItsSummary) {
+    struct Case {
+        const char* detail;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"Column unknown\rEMPRESA", "Column unknown\nEMPRESA"}}) {
+        SCOPED_TRACE(c.detail);
+        SeenBox seen;
+        const Message message{QStringLiteral("TCE/RV (XML)"),
+                              QStringLiteral("Erro ao Filtrar a Entidade!!!"),
+                              MessageIcon::Error,
+                              MessageButtons::Ok,
+                              Answer::Ok,
+                              QString::fromUtf8(c.detail)};
+        showAndAnswer(message, seen, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+        EXPECT_EQ(seen.text, QStringLiteral("Erro ao Filtrar a Entidade!!!"));
+        EXPECT_EQ(seen.informativeText, QString::fromUtf8(c.shown));
     }
 }
 

@@ -10,8 +10,8 @@ namespace lrf::classify::ui {
 CategoryLookupDialog::CategoryLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent)
     : LookupDialog(connection, messages, QStringLiteral("TFrmPesCatec"), QStringLiteral("Pesquisa TabCatec"),
                    QStringLiteral("CdsCatec"), CategorySearch::fields(),
-                   {{QStringLiteral("CATEC"), QStringLiteral("Categ.Econ."), true, {}},
-                    {QStringLiteral("NOME"), QStringLiteral("Descrição"), true, {}}},
+                   {{QStringLiteral("CATEC"), QStringLiteral("Categ.Econ.")},
+                    {QStringLiteral("NOME"), QStringLiteral("Descrição")}},
                    {QStringLiteral("Cat.Econ."), QStringLiteral("Descrição")}, parent) {
     grid()->setColumnWidth(0, 120);
 }

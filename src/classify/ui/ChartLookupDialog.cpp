@@ -13,10 +13,10 @@ ChartLookupDialog::ChartLookupDialog(db::Connection& connection, MessageSink& me
           connection, messages, QStringLiteral("TFrmPesPlano"),
           QStringLiteral("Pesquisa Plano de Contas do TCE/RV"), QStringLiteral("CdsPlano"),
           CourtAccountSearch::fields(),
-          {{QStringLiteral("CODTIPO"), QStringLiteral("Grupo"), true, {}},
-           {QStringLiteral("DESC_TIPO"), QStringLiteral("Nome Grupo"), true, {}},
-           {QStringLiteral("NUM_CONTABIL"), QStringLiteral("Código Contabil"), true, {}},
-           {QStringLiteral("DESC_CONTABIL"), QStringLiteral("Nome Código"), true, {}}},
+          {{QStringLiteral("CODTIPO"), QStringLiteral("Grupo")},
+           {QStringLiteral("DESC_TIPO"), QStringLiteral("Nome Grupo")},
+           {QStringLiteral("NUM_CONTABIL"), QStringLiteral("Código Contabil")},
+           {QStringLiteral("DESC_CONTABIL"), QStringLiteral("Nome Código")}},
           {QStringLiteral("Grupo"), QStringLiteral("Código"), QStringLiteral("Descrição Código Contabil")},
           parent) {
     grid()->setColumnWidth(0, 60);

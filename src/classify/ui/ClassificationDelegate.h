@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "classify/Classification.h"
+#include "widgets/Palette.h"
 
 namespace lrf::widgets {
 class DatasetTableModel;
@@ -34,11 +35,11 @@ public:
     void invalidateRow(int row) { cache_.remove(row); }
 
     // The colours of the rows (record numbers from 1), also used by the lookup windows.
-    static QColor oddRowColour() { return QColor(215, 232, 227); }
-    static QColor evenRowColour() { return QColor(245, 250, 248); }
-    static QColor selectedColour() { return QColor(255, 204, 102); }
-    static QColor greyColour() { return QColor(128, 128, 128); }
-    static QColor redColour() { return QColor(255, 0, 0); }
+    static QColor oddRowColour() { return widgets::palette::kOddRow; }
+    static QColor evenRowColour() { return widgets::palette::kEvenRow; }
+    static QColor selectedColour() { return widgets::palette::kSelectedCell; }
+    static QColor greyColour() { return widgets::palette::kCodeToGive; }
+    static QColor redColour() { return widgets::palette::kCodeRefused; }
 
 private:
     CellColour colourOf(int row, int column) const;

@@ -1,14 +1,11 @@
 #include "classify/ui/ClassificationFrame.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,7 +21,9 @@
 #include "data/EntityEntries.h"
 #include "data/UpdateResolver.h"
 #include "db/Database.h"
+#include "widgets/BrowseEditController.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WaitWindowObserver.h"
 #include "widgets/WindowHost.h"
@@ -35,26 +34,10 @@ namespace {
 
 const QString kConsolidated = QStringLiteral("0000 - CONSOLIDADO");
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
-
-QList<widgets::GridColumn> gridColumns(const Classification& classification) {
-    QList<widgets::GridColumn> columns;
-    for (const classify::GridColumn& column : classification.columns())
-        columns.append(
-            {column.field, column.title, !column.editable,
-             column.field == QLatin1String("DOTAC") ? QStringLiteral("#,0.00;-#,0.00") : QString()});
-    return columns;
-}
+// What the user reads when a lookup fails; the cause is shown under it.
+const QString kLookupFailed = QStringLiteral("Erro ao Abrir a Pesquisa!!!");
 
 }  // namespace
-
-void ClassificationGrid::finishEditing(bool commit) {
-    QWidget* editor = QApplication::focusWidget();
-    if (state() != EditingState || !editor || editor->parentWidget() != viewport())
-        return;
-    if (commit)
-        commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
 
 ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
                                          std::unique_ptr<Classification> classification, const QString& name,
@@ -80,7 +63,6 @@ ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataMo
     // loadForShowing: the entity list (no filter yet), then the allocations and the court chart view.
     fillEntitySelector();
     reload();
-    setEditing(false);
 }
 
 ClassificationFrame::~ClassificationFrame() = default;
@@ -97,8 +79,8 @@ void ClassificationFrame::buildControls() {
     entityRow->addStretch(1);
     layout->addLayout(entityRow);
 
-    model_ = new widgets::DatasetTableModel(rows_, gridColumns(*classification_), this);
-    grid_ = new ClassificationGrid(this);
+    model_ = new widgets::DatasetTableModel(rows_, classification_->columns(), this);
+    grid_ = new widgets::EditGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(model_);
     delegate_ = new ClassificationDelegate(checkedRowColours(*model_, *classification_, chart_), grid_);
@@ -124,29 +106,33 @@ void ClassificationFrame::buildControls() {
         button->setObjectName(QString::fromLatin1(step.name));
         button->setText(QString::fromLatin1(step.text));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, step.click);
+        connect(
+            button, &QToolButton::clicked, this,
+            widgets::reported(host_, widgets::kMoveFailed, [this, click = step.click] { (this->*click)(); }));
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    const auto addButton = [&](const char* name, const QString& text, void (ClassificationFrame::*click)()) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QPushButton::clicked, this, click);
+    autoClassifyButton_ = new QPushButton(QStringLiteral("C&lassif. Automático"), this);
+    autoClassifyButton_->setObjectName(QStringLiteral("btnclass"));
+    connect(autoClassifyButton_, &QPushButton::clicked, this,
+            widgets::reported(host_, classification_->automaticRunStyle().failureText,
+                              [this] { runAutomaticClassification(); }));
+    buttons->addWidget(autoClassifyButton_);
+    panel_ = new widgets::BrowseEditController(*this, *grid_, *model_, host_,
+                                               {.hasRecords = [this] { return hasRows(); },
+                                                .begin = [this] { startEditingCurrentRow(); },
+                                                .confirm = [this] { return writeChanges(); },
+                                                .discard = [this] { discardChanges(); }});
+    panel_->setDoubleClickEdits(true);
+    // A filter change would post or drop the row being edited: the entity stays while editing.
+    panel_->lockWhileEditing(entityCombo_);
+    panel_->lockWhileEditing(autoClassifyButton_);
+    for (QPushButton* button : {panel_->editButton(), panel_->confirmButton(), panel_->cancelButton()})
         buttons->addWidget(button);
-        return button;
-    };
-    autoClassifyButton_ = addButton("btnclass", QStringLiteral("C&lassif. Automático"),
-                                    &ClassificationFrame::runAutomaticClassification);
-    editButton_ = addButton("BtnAltera", QStringLiteral("&Alterar"), &ClassificationFrame::beginEdit);
-    confirmButton_ = addButton("BtnOK", QStringLiteral("&Confirmar"), &ClassificationFrame::confirmEdit);
-    cancelButton_ = addButton("BtnCancelar", QStringLiteral("Fecha&r"), &ClassificationFrame::cancelEdit);
     layout->addLayout(buttons);
 
-    connect(entityCombo_, &QComboBox::activated, this, &ClassificationFrame::applyEntityFilter);
-    connect(grid_, &QTableView::doubleClicked, this, [this] {
-        if (doubleClickEdits_ && !editing_)
-            beginEdit();
-    });
+    connect(entityCombo_, &QComboBox::activated, this,
+            widgets::reported(host_, widgets::kEntityFilterFailed, [this] { applyEntityFilter(); }));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { delegate_->invalidate(); });
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -220,37 +206,39 @@ void ClassificationFrame::goLast() {
     moveTo(&data::Dataset::last);
 }
 
-void ClassificationFrame::setEditing(bool editing) {
-    editing_ = editing;
-    editButton_->setEnabled(!editing);
-    autoClassifyButton_->setEnabled(!editing);
-    confirmButton_->setEnabled(editing);
-    cancelButton_->setText(editing ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
-    // A filter change would post or drop the row being edited: the entity stays while editing.
-    entityCombo_->setEnabled(!editing && entityCombo_->isVisibleTo(this));
-    model_->setEditable(editing);
+bool ClassificationFrame::isEditing() const {
+    return panel_->isEditing();
 }
 
 void ClassificationFrame::beginEdit() {
-    if (editing_ || !rows_.isActive() || rows_.isEmpty())
-        return;
-    setEditing(true);
-    grid_->setFocus();
+    panel_->beginEdit();
+}
+
+void ClassificationFrame::confirmEdit() {
+    panel_->confirmEdit();
+}
+
+void ClassificationFrame::cancelEdit() {
+    panel_->cancelEdit();
+}
+
+bool ClassificationFrame::hasRows() const {
+    return rows_.isActive() && !rows_.isEmpty();
+}
+
+void ClassificationFrame::startEditingCurrentRow() {
     model_->moveTo(currentRow());
     rows_.edit();
 }
 
-void ClassificationFrame::confirmEdit() {
-    if (!editing_)
-        return;
+bool ClassificationFrame::writeChanges() {
     const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
     db::Connection& connection = dataModule_.connection();
-    grid_->finishEditing(true);
     try {
         if (!rows_.post()) {
             // Refused with its reason shown: the user corrects the row or cancels.
             grid_->setFocus();
-            return;
+            return false;
         }
         if (!connection.inTransaction())
             connection.startTransaction();
@@ -262,7 +250,7 @@ void ClassificationFrame::confirmEdit() {
                 connection.rollback();
                 host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
                 model_->reload();
-                return;
+                return false;
             }
         }
         connection.commit();
@@ -272,11 +260,11 @@ void ClassificationFrame::confirmEdit() {
         if (connection.inTransaction())
             connection.rollback();
         showDatabaseError(error, data::databaseLockReader(dataModule_.settings()), host_.messages());
-        return;
+        return false;
     }
-    setEditing(false);
     model_->reload();
     showCurrentRecord();
+    return true;
 }
 
 void ClassificationFrame::discardChanges() {
@@ -285,22 +273,12 @@ void ClassificationFrame::discardChanges() {
     db::Connection& connection = dataModule_.connection();
     if (connection.inTransaction())
         connection.rollback();
-}
-
-void ClassificationFrame::cancelEdit() {
-    if (!editing_) {
-        close();
-        return;
-    }
-    grid_->finishEditing(false);
-    discardChanges();
-    setEditing(false);
     model_->reload();
     showCurrentRecord();
 }
 
 void ClassificationFrame::runAutomaticClassification() {
-    if (editing_)
+    if (isEditing())
         return;
     classifyAutomatically();
     model_->reload();
@@ -321,7 +299,7 @@ void ClassificationFrame::classifyAutomatically() {
 }
 
 void ClassificationFrame::setDoubleClickEdits(bool edits) {
-    doubleClickEdits_ = edits;
+    panel_->setDoubleClickEdits(edits);
 }
 
 void ClassificationFrame::setColumnWidths(const QList<int>& widths) {
@@ -336,7 +314,7 @@ void ClassificationFrame::hideEntitySelector() {
 }
 
 void ClassificationFrame::lookup(int keyCode) {
-    if (!editing_ || !rows_.isActive() || rows_.isEmpty())
+    if (!isEditing() || !hasRows())
         return;
     const int row = currentRow();
     model_->moveTo(row);
@@ -383,18 +361,12 @@ bool ClassificationFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F2 || key == Qt::Key_F3) {
-            lookup(key == Qt::Key_F2 ? kKeyF2 : kKeyF3);
+            widgets::runReported(host_, kLookupFailed,
+                                 [this, key] { lookup(key == Qt::Key_F2 ? kKeyF2 : kKeyF3); });
             return true;  // never the grid's own F2 editing
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ClassificationFrame::closeEvent(QCloseEvent* event) {
-    // What was not confirmed is dropped, and an open save is rolled back.
-    if (editing_)
-        discardChanges();
-    QWidget::closeEvent(event);
 }
 
 CellColour ClassificationFrame::cellColour(int row, int column) {

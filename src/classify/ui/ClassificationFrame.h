@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTableView>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -8,16 +7,17 @@
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
 #include "data/Dataset.h"
+#include "widgets/EditGrid.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace lrf::data {
 class DataModule;
 }
 namespace lrf::widgets {
+class BrowseEditController;
 class DatasetTableModel;
 class WindowHost;
 }  // namespace lrf::widgets
@@ -26,28 +26,21 @@ namespace lrf::classify::ui {
 
 class ClassificationDelegate;
 
-// The classification grid: a table view that can end the typing of a cell on request.
-class ClassificationGrid : public QTableView {
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-    // Ends the cell editor, writing what was typed into the row (commit) or dropping it.
-    void finishEditing(bool commit);
-};
-
 // The frame every classification window shares: the entity selector ("0000 - CONSOLIDADO" and
 // one entry per entity) and its filter, the grid over the classification's dataset with the row
-// colours and the court checks, the browsing and editing states ("&Alterar", "&Confirmar",
-// "Cancela&r" / "Fecha&r"), the navigation buttons, a double-click to edit, F2 / F3 lookups while
-// editing, and "C&lassif. Automático" behind the wait window. The window's rules come from its
-// Classification; subclasses may change how an entity is filtered and how the automatic
+// colours and the court checks, the browsing and editing states of every editable grid
+// (widgets::BrowseEditController; the entity selector and the automatic classification are
+// locked while editing, a confirmation writes every change or none), the navigation buttons, a
+// double-click to edit, F2 / F3 lookups while editing, and "C&lassif. Automático" behind the wait
+// window. A failed click, key or selection is told with its cause and the window goes on. The window's rules
+// come from its Classification; subclasses may change how an entity is filtered and how the automatic
 // classification runs.
 class ClassificationFrame : public QWidget {
     Q_OBJECT
 public:
     ~ClassificationFrame() override;
 
-    // Events of the window, callable by tests as a click would call them.
+    // Events of the window, callable by tests as a click would call them (a failure is thrown).
     void applyEntityFilter();
     void beginEdit();
     void confirmEdit();
@@ -60,10 +53,10 @@ public:
     // F2 / F3 on the grid (key code 113 / 114); nothing outside editing.
     void lookup(int keyCode);
 
-    bool isEditing() const { return editing_; }
+    bool isEditing() const;
     data::Dataset& rows() { return rows_; }
     widgets::DatasetTableModel& model() const { return *model_; }
-    ClassificationGrid* grid() const { return grid_; }
+    widgets::EditGrid* grid() const { return grid_; }
     const CourtChart& chart() const { return chart_; }
     // The colour the checks give a cell (as painted).
     CellColour cellColour(int row, int column);
@@ -94,12 +87,13 @@ protected:
     void hideEntitySelector();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void fillEntitySelector();
-    void setEditing(bool editing);
+    bool hasRows() const;
+    void startEditingCurrentRow();
+    bool writeChanges();
     void discardChanges();
     void moveTo(void (data::Dataset::*step)());
     void showCurrentRecord();
@@ -110,18 +104,14 @@ private:
     std::unique_ptr<Classification> classification_;
     data::Dataset rows_;
     CourtChart chart_;
-    bool editing_ = false;
     bool classifying_ = false;  // the rules' post check is skipped while set
-    bool doubleClickEdits_ = true;
 
     widgets::DatasetTableModel* model_ = nullptr;
     ClassificationDelegate* delegate_ = nullptr;
     QLabel* entityLabel_ = nullptr;
     QComboBox* entityCombo_ = nullptr;
-    ClassificationGrid* grid_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* confirmButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
+    widgets::EditGrid* grid_ = nullptr;
+    widgets::BrowseEditController* panel_ = nullptr;
     QPushButton* autoClassifyButton_ = nullptr;
 };
 

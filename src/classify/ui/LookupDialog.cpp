@@ -15,12 +15,21 @@
 #include "common/Messages.h"
 #include "db/Database.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/ReportedAction.h"
 
 namespace lrf::classify::ui {
 
+namespace {
+
+// What the user reads when an action of the lookup fails; the cause is shown under it.
+const QString kSearchFailed = QStringLiteral("Erro ao Pesquisar!!!");
+const QString kChoiceFailed = QStringLiteral("Erro ao Confirmar a Escolha!!!");
+
+}  // namespace
+
 LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
                            const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
-                           const QList<widgets::GridColumn>& columns, const QStringList& searchColumns,
+                           const QList<data::GridColumn>& columns, const QStringList& searchColumns,
                            QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -81,7 +90,8 @@ LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, co
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(step.name));
         button->setText(QString::fromLatin1(step.text));
-        connect(button, &QToolButton::clicked, this, [this, s = step.step] { move(s); });
+        connect(button, &QToolButton::clicked, this,
+                widgets::reported(messages_, widgets::kMoveFailed, [this, s = step.step] { move(s); }));
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
@@ -95,11 +105,14 @@ LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, co
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
 
-    connect(searchButton, &QPushButton::clicked, this, &LookupDialog::search);
-    connect(searchField_, &QLineEdit::returnPressed, this, &LookupDialog::search);
-    connect(confirmButton, &QPushButton::clicked, this, &LookupDialog::confirm);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid_, &QTableView::doubleClicked, this, &LookupDialog::confirm);
+    const auto searchClicked = widgets::reported(messages_, kSearchFailed, [this] { search(); });
+    const auto confirmClicked = widgets::reported(messages_, kChoiceFailed, [this] { confirm(); });
+    connect(searchButton, &QPushButton::clicked, this, searchClicked);
+    connect(searchField_, &QLineEdit::returnPressed, this, searchClicked);
+    connect(confirmButton, &QPushButton::clicked, this, confirmClicked);
+    connect(closeButton, &QPushButton::clicked, this,
+            widgets::reported(messages_, widgets::kCloseFailed, [this] { reject(); }));
+    connect(grid_, &QTableView::doubleClicked, this, confirmClicked);
     resize(760, 460);
 }
 

@@ -16,9 +16,11 @@ class MessageSink;
 namespace lrf::db {
 class Connection;
 }
+namespace lrf::data {
+struct GridColumn;
+}
 namespace lrf::widgets {
 class DatasetTableModel;
-struct GridColumn;
 }  // namespace lrf::widgets
 
 namespace lrf::classify::ui {
@@ -45,8 +47,7 @@ public:
 protected:
     LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
                  const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
-                 const QList<widgets::GridColumn>& columns, const QStringList& searchColumns,
-                 QWidget* parent);
+                 const QList<data::GridColumn>& columns, const QStringList& searchColumns, QWidget* parent);
 
     // The statement of a search by the radio button at `column` for the typed text.
     virtual QString searchStatement(int column, const QString& text) const = 0;

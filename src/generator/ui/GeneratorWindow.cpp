@@ -23,14 +23,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <utility>
 
-#include "common/Error.h"
 #include "common/Messages.h"
 #include "data/DataModule.h"
 #include "data/EntityEntries.h"
 #include "generator/Generation.h"
+#include "widgets/Palette.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
 
@@ -50,7 +50,7 @@ QIcon writtenContaIcon() {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x2e, 0x7d, 0x32), 2.4);
+    QPen pen(widgets::palette::kWrittenTick, 2.4);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -160,7 +160,7 @@ void GeneratorWindow::buildControls() {
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
     headerFont.setBold(true);
     header->setFont(headerFont);
-    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::palette::kCourtBlue.name()));
     layout->addWidget(header);
 
     auto* choices = new QFormLayout;
@@ -186,7 +186,8 @@ void GeneratorWindow::buildControls() {
     folderButton_->setObjectName(QStringLiteral("EdtLocalButton"));
     folderButton_->setText(QStringLiteral("..."));
     folderButton_->setToolTip(QStringLiteral("Selecione onde o Arquivo será Gerado"));
-    connect(folderButton_, &QToolButton::clicked, this, &GeneratorWindow::chooseOutputFolder);
+    connect(folderButton_, &QToolButton::clicked, this,
+            widgets::reported(host_, widgets::kFolderChoiceFailed, [this] { chooseOutputFolder(); }));
     folderRow->addWidget(folderField_, 1);
     folderRow->addWidget(folderButton_);
     choices->addRow(QStringLiteral("Pasta onde o arquivo será gerado"), folderRow);
@@ -199,8 +200,10 @@ void GeneratorWindow::buildControls() {
     closeButton_->setObjectName(QStringLiteral("btnfechar"));
     generateButton_->setMinimumWidth(120);
     closeButton_->setMinimumWidth(120);
+    // A run tells its own failures (see startRun).
     connect(generateButton_, &QPushButton::clicked, this, &GeneratorWindow::startRun);
-    connect(closeButton_, &QPushButton::clicked, this, &GeneratorWindow::closeOrCancel);
+    connect(closeButton_, &QPushButton::clicked, this,
+            widgets::reported(host_, widgets::kCloseFailed, [this] { closeOrCancel(); }));
     buttons->addWidget(generateButton_);
     buttons->addWidget(closeButton_);
     buttons->addStretch(1);
@@ -288,7 +291,9 @@ void GeneratorWindow::startRun() {
         return;
     }
     running_ = true;
-    try {
+    // An error raised before the lock (an empty entity list, the checks' queries) is told as it
+    // reads, and there is nothing to restore; errors of the run itself are the run's to tell.
+    widgets::runReported(host_, {}, [this] {
         const GenerationChoice choice{.entityCode = data::entityCodeOfEntry(entityCombo_->currentText()),
                                       .bimester = bimesterCombo_->currentIndex() + 1,
                                       .outputFolder = outputFolder_};
@@ -303,12 +308,7 @@ void GeneratorWindow::startRun() {
             runData.openPrevious();
         generate(runData, *observer_, host_.messages(), choice, statementRecorder_);
         observer_->showProgress();
-    } catch (const Error& error) {
-        // Raised before the lock (an empty entity list, the checks' queries): nothing to restore.
-        host_.reportError(error.message());
-    } catch (const std::exception& error) {
-        host_.reportError(QString::fromLocal8Bit(error.what()));
-    }
+    });
     running_ = false;
     afterRunReturned();
     emit runReturned();

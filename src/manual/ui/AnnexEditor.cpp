@@ -6,10 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,7 +15,11 @@
 #include "config/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "data/EntityEntries.h"
+#include "widgets/BrowseEditController.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/EditGrid.h"
+#include "widgets/Palette.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
 
@@ -27,60 +28,22 @@ namespace lrf::manual::ui {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
-const QString kAlter = QStringLiteral("&Alterar");
-const QString kConfirm = QStringLiteral("&Confirmar");
-const QString kClose = QStringLiteral("Fecha&r");
-const QString kCancel = QStringLiteral("Cancela&r");
+// What the user reads when the month selection fails; the cause is shown under it.
+const QString kMonthFailed = QStringLiteral("Erro ao Filtrar o Mês!!!");
 
 const char* const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
                                    "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-
-// Row colours of every grid of the program: odd and even record numbers, and the selected cell.
-const QColor kOddRow(215, 232, 227);
-const QColor kEvenRow(245, 250, 248);
-const QColor kSelectedCell(255, 204, 102);
 
 QString entityCodeText(int code) {
     return QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
 }
 
-// Remembers the cell editor the grid opened last, so that the window can commit or drop it.
-class EditorTrackingDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        editor_ = editor;
-        return editor;
-    }
-    QWidget* editor() const { return editor_.data(); }
-
-private:
-    mutable QPointer<QWidget> editor_;
-};
-
 }  // namespace
 
-// The annex grid: a table view whose open cell editor can be taken in ("&Confirmar") or dropped
-// ("Cancela&r") from the window's buttons.
-class AnnexGrid : public QTableView {
+// The annex grid: its columns fitted to the window.
+class AnnexGrid : public widgets::EditGrid {
 public:
-    explicit AnnexGrid(QWidget* parent) : QTableView(parent), delegate_(new EditorTrackingDelegate(this)) {
-        setItemDelegate(delegate_);
-    }
-
-    void commitPendingEdit() {
-        if (QWidget* editor = openEditor()) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-    void discardPendingEdit() {
-        if (QWidget* editor = openEditor())
-            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    }
+    using widgets::EditGrid::EditGrid;
 
     // Every amount stays in view on a workstation's screen: each column takes its contents'
     // width, and when they do not fit, the widest one (the account description) gives up the
@@ -103,18 +66,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
-        QTableView::resizeEvent(event);
+        widgets::EditGrid::resizeEvent(event);
         fitColumns();
     }
 
 private:
     static constexpr int kNarrowestDescription = 160;
-
-    QWidget* openEditor() const {
-        return state() == QAbstractItemView::EditingState ? delegate_->editor() : nullptr;
-    }
-
-    EditorTrackingDelegate* delegate_;
 };
 
 AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
@@ -143,7 +100,7 @@ void AnnexEditor::buildControls() {
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
     headerFont.setBold(true);
     header->setFont(headerFont);
-    header->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::palette::kCourtBlue.name()));
     layout->addWidget(header);
 
     if (declaration_.window.entitySelector || declaration_.window.monthSelector) {
@@ -177,58 +134,43 @@ void AnnexEditor::buildControls() {
     grid_->horizontalHeader()->setStretchLastSection(true);
     if (declaration_.window.rowColours) {
         QPalette palette = grid_->palette();
-        palette.setColor(QPalette::Highlight, kSelectedCell);
+        palette.setColor(QPalette::Highlight, widgets::palette::kSelectedCell);
         palette.setColor(QPalette::HighlightedText, Qt::black);
         palette.setColor(QPalette::Text, Qt::black);
         grid_->setPalette(palette);
     }
     layout->addWidget(grid_, 1);
 
-    QList<widgets::GridColumn> columns;
-    for (const ManualColumn& c : declaration_.columns) {
-        widgets::GridColumn column{c.field, c.title, c.readOnly, c.displayPattern};
-        if (c.amountText) {
-            const int width = declaration_.fields.at(data::findField(declaration_.fields, c.field)).width;
-            column.typedValue = [width](const QString& typed) {
-                return QVariant(typedAmountText(typed, width));
-            };
-        }
-        columns.append(column);
-    }
-    model_ = new widgets::DatasetTableModel(dataset_, columns, this);
+    model_ = new widgets::DatasetTableModel(dataset_, declaration_.columns, this);
     if (declaration_.window.rowColours)
-        model_->setBackground([](int row, int) { return QVariant((row + 1) % 2 == 1 ? kOddRow : kEvenRow); });
+        model_->setBackground([](int row, int) {
+            return QVariant((row + 1) % 2 == 1 ? widgets::palette::kOddRow : widgets::palette::kEvenRow);
+        });
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    model_->moveTo(current.row());
+                    widgets::runReported(host_, widgets::kMoveFailed,
+                                         [this, row = current.row()] { model_->moveTo(row); });
             });
     connect(model_, &widgets::DatasetTableModel::valueRejected, this, [this](const QString& message) {
         host_.messages().inform(QStringLiteral("Atenção"), message, MessageIcon::Warning);
     });
-    if (declaration_.window.doubleClickEdits)
-        connect(grid_, &QTableView::doubleClicked, this, [this] {
-            if (!editing_)
-                beginEdit();
-        });
 
+    panel_ = new widgets::BrowseEditController(*this, *grid_, *model_, host_,
+                                               {.hasRecords = [this] { return hasRecords(); },
+                                                .begin = [this] { dataset_.edit(); },
+                                                .confirm = [this] { return writeChanges(); },
+                                                .discard = [this] { dropRowInEdit(); },
+                                                .offerEditOnlyWithRecords = true});
+    panel_->setDoubleClickEdits(declaration_.window.doubleClickEdits);
     auto* buttons = new QHBoxLayout;
-    editButton_ = new QPushButton(kAlter, this);
-    editButton_->setObjectName(QStringLiteral("BtnAltera"));
-    confirmButton_ = new QPushButton(kConfirm, this);
-    confirmButton_->setObjectName(QStringLiteral("BtnOK"));
-    cancelButton_ = new QPushButton(kClose, this);
-    cancelButton_->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* button : {editButton_, confirmButton_, cancelButton_}) {
+    for (QPushButton* button : {panel_->editButton(), panel_->confirmButton(), panel_->cancelButton()}) {
         button->setMinimumWidth(110);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(editButton_, &QPushButton::clicked, this, &AnnexEditor::beginEdit);
-    connect(confirmButton_, &QPushButton::clicked, this, &AnnexEditor::confirmEdit);
-    connect(cancelButton_, &QPushButton::clicked, this, &AnnexEditor::cancelEdit);
 }
 
 void AnnexEditor::loadForShowing() {
@@ -241,13 +183,15 @@ void AnnexEditor::loadForShowing() {
     loadOrBuild();
     model_->reload();
     applySelection(true);
-    setEditing(false);
+    panel_->refresh();
     grid_->fitColumns();
     // Connected only now: filling the selectors is not a change of the user's.
     if (entityCombo_)
-        connect(entityCombo_, &QComboBox::currentIndexChanged, this, [this] { applySelection(false); });
+        connect(entityCombo_, &QComboBox::currentIndexChanged, this,
+                widgets::reported(host_, widgets::kEntityFilterFailed, [this] { applySelection(false); }));
     if (monthCombo_)
-        connect(monthCombo_, &QComboBox::currentIndexChanged, this, [this] { applySelection(true); });
+        connect(monthCombo_, &QComboBox::currentIndexChanged, this,
+                widgets::reported(host_, kMonthFailed, [this] { applySelection(true); }));
 }
 
 void AnnexEditor::readEntities() {
@@ -368,26 +312,27 @@ void AnnexEditor::showCurrentRecord() {
     grid_->setCurrentIndex(model_->index(dataset_.recNo() - 1, current.isValid() ? current.column() : 0));
 }
 
-void AnnexEditor::setEditing(bool editing) {
-    editing_ = editing;
-    editButton_->setEnabled(!editing && dataset_.isActive() && dataset_.rowCount() > 0);
-    confirmButton_->setEnabled(editing);
-    cancelButton_->setText(editing ? kCancel : kClose);
-    model_->setEditable(editing);
+bool AnnexEditor::isEditing() const {
+    return panel_->isEditing();
 }
 
 void AnnexEditor::beginEdit() {
-    if (editing_ || !editButton_->isEnabled())
-        return;
-    setEditing(true);
-    grid_->setFocus();
-    dataset_.edit();
+    panel_->beginEdit();
 }
 
 void AnnexEditor::confirmEdit() {
-    if (!editing_)
-        return;
-    grid_->commitPendingEdit();
+    panel_->confirmEdit();
+}
+
+void AnnexEditor::cancelEdit() {
+    panel_->cancelEdit();
+}
+
+bool AnnexEditor::hasRecords() const {
+    return dataset_.isActive() && dataset_.rowCount() > 0;
+}
+
+bool AnnexEditor::writeChanges() {
     if (dataset_.state() != data::Dataset::State::Browse)
         dataset_.post();
     const bool filtered = entityCombo_ != nullptr;
@@ -398,21 +343,15 @@ void AnnexEditor::confirmEdit() {
     {
         const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
         if (!save())
-            return;  // still editing, every entity's rows in view
+            return false;  // still editing, every entity's rows in view
     }
-    setEditing(false);
     if (filtered)
         applySelection(true);
+    return true;
 }
 
-void AnnexEditor::cancelEdit() {
-    if (!editing_) {
-        close();
-        return;
-    }
-    grid_->discardPendingEdit();
+void AnnexEditor::dropRowInEdit() {
     dataset_.cancel();
-    setEditing(false);
     model_->reload();
     showCurrentRecord();
 }

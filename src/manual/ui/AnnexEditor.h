@@ -11,13 +11,13 @@
 #include "manual/ManualFiles.h"
 
 class QComboBox;
-class QPushButton;
 
 namespace lrf::data {
 class DataModule;
 }  // namespace lrf::data
 
 namespace lrf::widgets {
+class BrowseEditController;
 class DatasetTableModel;
 class WindowHost;
 }  // namespace lrf::widgets
@@ -26,10 +26,12 @@ namespace lrf::manual::ui {
 
 class AnnexGrid;
 
-// The window every manual-entry annex shares: the annex's rows in a grid, browsing and editing
-// with "&Alterar", "&Confirmar" and "Cancela&r" / "Fecha&r", and the data file read at opening
-// (or its fixed rows built for every entity of the annex's query) and written whole at
-// "&Confirmar". The grid only changes existing rows.
+// The window every manual-entry annex shares: the annex's rows in a grid, the browsing and
+// editing states of every editable grid (widgets::BrowseEditController; "Cancela&r" drops the
+// row being edited, rows posted before stay for the next "&Confirmar"), and the data file read at
+// opening (or its fixed rows built for every entity of the annex's query) and written whole at
+// "&Confirmar". The grid only changes existing rows. A failed click or selection is told with its
+// cause and the window goes on.
 class AnnexEditor : public QWidget {
     Q_OBJECT
 public:
@@ -39,11 +41,12 @@ public:
                 QWidget* parent = nullptr);
     ~AnnexEditor() override;
 
+    // What the buttons do, callable as a click calls them (a failure is thrown).
     void beginEdit();
     void confirmEdit();
     void cancelEdit();
 
-    bool isEditing() const { return editing_; }
+    bool isEditing() const;
     // The annex's records (every entity) as the window holds them.
     data::Dataset& dataset() { return dataset_; }
     const AnnexFile& file() const { return file_; }
@@ -64,7 +67,9 @@ private:
     bool save();
     void applySelection(bool goFirst);
     void noteEntityWithoutRecords();
-    void setEditing(bool editing);
+    bool hasRecords() const;
+    bool writeChanges();
+    void dropRowInEdit();
     void showCurrentRecord();
     int selectedEntity() const;
     QString selectedMonth() const;
@@ -76,15 +81,12 @@ private:
     data::Dataset dataset_;
     QList<Entity> entities_;
     bool loadedFromFile_ = false;
-    bool editing_ = false;
 
     QComboBox* entityCombo_ = nullptr;
     QComboBox* monthCombo_ = nullptr;
     AnnexGrid* grid_ = nullptr;
     widgets::DatasetTableModel* model_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* confirmButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
+    widgets::BrowseEditController* panel_ = nullptr;
 };
 
 }  // namespace lrf::manual::ui

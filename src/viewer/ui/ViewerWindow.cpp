@@ -16,9 +16,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "common/Error.h"
 #include "data/Dataset.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/Palette.h"
+#include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
 
@@ -48,10 +49,10 @@ QString menuText(const QString& caption) {
 }
 
 // Every column of the tipo's table, titled by its name, read-only.
-QList<widgets::GridColumn> gridColumns(const data::Dataset& table) {
-    QList<widgets::GridColumn> columns;
+QList<data::GridColumn> gridColumns(const data::Dataset& table) {
+    QList<data::GridColumn> columns;
     for (const data::FieldDef& field : table.fields())
-        columns.append({field.name, field.name, true, {}});
+        columns.append({field.name, field.name});
     return columns;
 }
 
@@ -71,9 +72,9 @@ public:
         QStyleOptionViewItem cell(option);
         const bool highlighted = cell.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         const bool odd = index.row() % 2 == 0;
-        painter->fillRect(cell.rect, highlighted ? QColor(247, 222, 156)
-                                     : odd       ? QColor(239, 239, 230)
-                                                 : QColor(247, 247, 239));
+        painter->fillRect(cell.rect, highlighted ? widgets::palette::kViewerSelectedCell
+                                     : odd       ? widgets::palette::kViewerOddRow
+                                                 : widgets::palette::kViewerEvenRow);
         cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         cell.palette.setColor(QPalette::Text, Qt::black);
         QStyledItemDelegate::paint(painter, cell, index);
@@ -176,42 +177,41 @@ void ViewerWindow::buildControls() {
     layout->addWidget(tipoTitle_);
     layout->addWidget(grid_, 1);
 
+    // The actions tell their own failures (see below); the close is the one left.
     connect(folderButton_, &QToolButton::clicked, this, &ViewerWindow::chooseFolder);
     connect(loadButton_, &QPushButton::clicked, this, &ViewerWindow::loadDocument);
     connect(printButton_, &QPushButton::clicked, this, &ViewerWindow::printTipo);
-    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton_, &QPushButton::clicked, this,
+            widgets::reported(host_, widgets::kCloseFailed, [this] { close(); }));
 }
 
 void ViewerWindow::chooseFolder() {
-    const QString start = folderField_->text().trimmed().isEmpty() ? QDir::homePath() : folderField_->text();
-    const QString chosen = folderChooser_(this, kFolderCaption, start);
-    if (!chosen.isEmpty())
-        folderField_->setText(widgets::folderFieldText(chosen));
+    widgets::runReported(host_, widgets::kFolderChoiceFailed, [this] {
+        const QString start =
+            folderField_->text().trimmed().isEmpty() ? QDir::homePath() : folderField_->text();
+        const QString chosen = folderChooser_(this, kFolderCaption, start);
+        if (!chosen.isEmpty())
+            folderField_->setText(widgets::folderFieldText(chosen));
+    });
 }
 
+// A document that cannot be read is told as the reader words it (no summary above it).
 void ViewerWindow::loadDocument() {
-    const QString folder = folderField_->text();
-    if (!ViewerSession::checkFolder(folder, host_.messages()))
-        return;
-    bool loaded = false;
-    QString failure;
-    {
-        const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
-        try {
+    widgets::runReported(host_, {}, [this] {
+        const QString folder = folderField_->text();
+        if (!ViewerSession::checkFolder(folder, host_.messages()))
+            return;
+        bool loaded = false;
+        {
+            const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
             loaded = session_.load(folder, host_.messages());
-        } catch (const Error& error) {
-            failure = error.message();
         }
-    }
-    if (!failure.isEmpty()) {
-        host_.reportError(failure);
-        return;
-    }
-    if (!loaded)
-        return;
-    attachMenu();
-    // The table of the previous document is gone with it.
-    showTable();
+        if (!loaded)
+            return;
+        attachMenu();
+        // The table of the previous document is gone with it.
+        showTable();
+    });
 }
 
 void ViewerWindow::attachMenu() {
@@ -235,13 +235,10 @@ void ViewerWindow::attachMenu() {
 }
 
 void ViewerWindow::showTipo(int tipoIndex) {
-    try {
+    widgets::runReported(host_, {}, [this, tipoIndex] {
         session_.showTipo(tipoIndex);
-    } catch (const Error& error) {
-        host_.reportError(error.message());
-        return;
-    }
-    showTable();
+        showTable();
+    });
 }
 
 void ViewerWindow::showTable() {
@@ -268,16 +265,13 @@ void ViewerWindow::showTable() {
 }
 
 void ViewerWindow::printTipo() {
-    if (!session_.checkPrintable(host_.messages()))
-        return;
-    ReportContent content;
-    try {
-        content = session_.reportContent(readClientHeader(dataModule_), QDateTime::currentDateTime());
-    } catch (const Error& error) {
-        host_.reportError(error.message());
-        return;
-    }
-    reportPreview_(this, content);
+    widgets::runReported(host_, {}, [this] {
+        if (!session_.checkPrintable(host_.messages()))
+            return;
+        const ReportContent content =
+            session_.reportContent(readClientHeader(dataModule_), QDateTime::currentDateTime());
+        reportPreview_(this, content);
+    });
 }
 
 }  // namespace lrf::viewer::ui

@@ -40,6 +40,7 @@ public:
     void setFolderChooser(widgets::FolderChooser chooser);
     void setReportPreview(ReportPreview preview);
 
+    // Each action tells its own failure through the host and the window goes on.
     // The folder button: the field receives the chosen folder and a separator.
     void chooseFolder();
     // "Carregar XML": reads the folder's document and attaches its menu to "Menu".

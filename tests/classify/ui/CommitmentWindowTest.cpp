@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QSet>
+#include <functional>
 
 #include "../ClassifyFixtures.h"
 #include "ClassificationWindowFixture.h"
@@ -197,6 +198,66 @@ TEST_F(CommitmentWindowTest, CurrentWindowEditsOnlyTheCourtPair) {
     EXPECT_EQ(stored("SELECT CATEC, GRUPO_TCE, COD_TCE FROM DESPES WHERE PKEMP = 2001"),
               "3.3.91.39.00|10|6.100.300");
     EXPECT_EQ(frame().cellColour(rowOf(21), frame().model().columnOf("GRUPO_TCE")), CellColour::Base);
+}
+
+// A failure inside a handler is told with its cause, and the window goes on: here the entity
+// filter's query and the reading of the code tables before an automatic classification, each
+// after a column they read was renamed under the open window.
+TEST_F(CommitmentWindowTest, AFailedActionIsToldWithItsCauseAndTheWindowGoesOn) {
+    struct Case {
+        const char* what;
+        QString table;
+        QString column;
+        QString summary;
+        std::function<void()> act;
+        std::function<void()> expectDone;
+    };
+    const Case cases[] = {
+        {"entity filter", QStringLiteral("DESDIS"), QStringLiteral("EMPRESA"),
+         QStringLiteral("Erro ao Filtrar a Entidade!!!"),
+         [this] {
+             auto* entities = control<QComboBox>("cbent");
+             entities->setCurrentIndex(2);  // "0002 - Câmara"
+             emit entities->activated(2);
+         },
+         [this] { EXPECT_EQ(frame().rows().filterText(), "FICHA = 290"); }},
+        {"automatic classification", QStringLiteral("TABEMPRESA"), QStringLiteral("ADM"),
+         kCommitmentClassificationFailed, [this] { control("btnclass")->click(); },
+         [this] { EXPECT_EQ(stored("SELECT GRUPO_TCE FROM DESPES WHERE PKEMP = 1001"), "01"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open("btnrestos");
+        sink_.shown.clear();
+        const auto rename = [this, &c](const QString& from, const QString& to) {
+            dataModule_->connection().execute(
+                QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(c.table, from, to));
+        };
+        rename(c.column, QStringLiteral("RENAMED"));
+        c.act();
+        flushEvents();
+
+        ASSERT_EQ(sink_.shown.size(), 1);
+        const Message& told = sink_.shown[0];
+        EXPECT_EQ(told.caption, app::kApplicationTitle);
+        EXPECT_EQ(told.text, c.summary);
+        EXPECT_EQ(told.icon, MessageIcon::Error);
+        EXPECT_TRUE(told.detail.contains(c.column)) << told.detail.toStdString();
+        ASSERT_FALSE(window_.isNull());
+        expectBrowsing(true);
+        EXPECT_FALSE(frame().rows().isFiltered());
+        EXPECT_EQ(frame().model().rowCount(), 2);
+        EXPECT_EQ(stored("SELECT GRUPO_TCE FROM DESPES WHERE PKEMP = 1001"), "<null>");
+
+        // With the column back, the same action does its work in the same window.
+        rename(QStringLiteral("RENAMED"), c.column);
+        sink_.shown.clear();
+        c.act();
+        flushEvents();
+        for (const Message& message : sink_.shown)
+            EXPECT_NE(message.caption, app::kApplicationTitle) << message.text.toStdString();
+        c.expectDone();
+    }
 }
 
 }  // namespace
