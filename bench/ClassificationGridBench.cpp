@@ -13,7 +13,7 @@
 #include "classify/CourtChart.h"
 #include "classify/RevenueClassification.h"
 #include "classify/ui/ClassificationDelegate.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "widgets/DatasetTableModel.h"
 
 using namespace lrf;

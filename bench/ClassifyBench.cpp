@@ -10,7 +10,7 @@
 #include "classify/RevenueClassification.h"
 #include "classify/RowFields.h"
 #include "common/RunObserver.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 using namespace lrf;
 using data::FieldDef;

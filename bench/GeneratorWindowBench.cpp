@@ -18,9 +18,9 @@
 
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
+#include "exercise/ExerciseStartup.h"
 #include "generator/Generation.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "widgets/WaitWindow.h"

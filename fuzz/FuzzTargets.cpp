@@ -5,8 +5,8 @@
 
 #include "common/Error.h"
 #include "config/IniFile.h"
-#include "data/DataPacket.h"
-#include "data/Filter.h"
+#include "dataset/DataPacket.h"
+#include "dataset/Filter.h"
 #include "model/AccountModel.h"
 #include "viewer/ViewerDocument.h"
 

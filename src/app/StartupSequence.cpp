@@ -6,7 +6,7 @@
 #include "app/Navigation.h"
 #include "common/Error.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/WaitWindowObserver.h"
 
 namespace lrf::app {

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <functional>
 
-#include "data/ChartLoad.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ExerciseStartup.h"
 
 namespace lrf::data {
 class DataModule;

@@ -4,7 +4,7 @@
 #include "classify/ui/CurrentCommitmentWindow.h"
 #include "classify/ui/ExpenseClassificationWindow.h"
 #include "classify/ui/RevenueClassificationWindow.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "manual/ui/AnnexEditor.h"
 #include "viewer/ui/ViewerWindow.h"

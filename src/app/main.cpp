@@ -11,7 +11,7 @@
 #include "common/Error.h"
 #include "common/TerminationSignals.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/QtMessageSink.h"
 #include "widgets/Translations.h"
 

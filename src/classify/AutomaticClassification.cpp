@@ -4,8 +4,8 @@
 
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
-#include "data/UpdateResolver.h"
+#include "dataset/Dataset.h"
+#include "dataset/UpdateResolver.h"
 #include "db/Database.h"
 
 namespace lrf::classify {

@@ -5,7 +5,7 @@
 
 #include "classify/AutomaticClassification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "db/Database.h"
 
 namespace lrf::classify {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 
 namespace lrf::data {
 class Dataset;

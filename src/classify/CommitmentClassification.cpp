@@ -5,7 +5,7 @@
 #include "classify/AutomaticClassification.h"
 #include "classify/CourtChart.h"
 #include "classify/RowFields.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "db/Database.h"
 #include "db/SqlText.h"
 

@@ -1,6 +1,6 @@
 #include "classify/CourtChart.h"
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 #include "db/Database.h"
 
 namespace lrf::classify {

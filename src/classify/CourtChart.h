@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVector>
 
-#include "data/Dataset.h"
-#include "data/Filter.h"
+#include "dataset/Dataset.h"
+#include "dataset/Filter.h"
 
 namespace lrf::db {
 class Connection;

@@ -2,7 +2,7 @@
 
 #include "classify/CourtChart.h"
 #include "classify/RowFields.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::classify {
 

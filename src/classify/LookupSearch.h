@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 
 namespace lrf::classify {
 

@@ -1,6 +1,6 @@
 #include "classify/RowFields.h"
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::classify {
 

@@ -1,7 +1,7 @@
 #include "generator/ActuarialFigures.h"
 
 #include "config/PathResolver.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "generator/SiblingFiles.h"

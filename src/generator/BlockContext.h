@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "generator/RunParameters.h"
 #include "manual/ManualFiles.h"
 #include "model/AccountModel.h"

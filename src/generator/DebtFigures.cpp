@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"

@@ -1,6 +1,6 @@
 #include "generator/DeductionFigures.h"
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 

@@ -6,7 +6,7 @@
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
 #include "generator/SecondCore.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 

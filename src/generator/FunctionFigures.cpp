@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/RunObserver.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 

@@ -10,8 +10,8 @@
 #include "config/PathResolver.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/DataModule.h"
+#include "exercise/ExerciseStartup.h"
 #include "generator/SiblingFiles.h"
 #include "model/AccountModel.h"
 

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"

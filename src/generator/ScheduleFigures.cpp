@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/Error.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "config/ProgramFiles.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 #include "generator/BlockContext.h"
 
 namespace lrf::generator {

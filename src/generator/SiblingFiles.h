@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::generator {
 

@@ -1,6 +1,6 @@
 #include "generator/UnpaidCommitmentFigures.h"
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/Error.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 
 namespace lrf::manual {
 

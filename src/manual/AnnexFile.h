@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::manual {

@@ -6,7 +6,7 @@
 
 #include "common/Error.h"
 #include "config/ProgramFiles.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 
 namespace lrf::manual {
 

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/Dataset.h"
-#include "data/Field.h"
+#include "dataset/Dataset.h"
+#include "dataset/Field.h"
 
 namespace lrf::manual {
 

@@ -1,7 +1,7 @@
 #include "model/AccountModel.h"
 
-#include "data/DataPacket.h"
-#include "data/Dataset.h"
+#include "dataset/DataPacket.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::model {
 namespace {

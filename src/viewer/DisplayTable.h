@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "viewer/ViewerDocument.h"
 
 namespace lrf::viewer {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 #include "viewer/DisplayTable.h"
 
 namespace lrf::viewer {

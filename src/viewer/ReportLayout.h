@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::viewer {
 

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "common/Error.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "model/DocumentFile.h"
 
 namespace lrf::viewer {

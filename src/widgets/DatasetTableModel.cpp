@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/Error.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::widgets {
 

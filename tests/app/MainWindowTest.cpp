@@ -22,7 +22,7 @@
 #include "app/WindowRegistration.h"
 #include "common/Error.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {

@@ -19,9 +19,9 @@
 #include "app/StartupSequence.h"
 #include "app/WindowRegistration.h"
 #include "cli/SampleInstallation.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
-#include "data/DataModule.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
+#include "exercise/DataModule.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {

@@ -24,10 +24,10 @@
 #include "common/Messages.h"
 #include "common/TerminationSignals.h"
 #include "config/InstallationFiles.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 

@@ -9,8 +9,8 @@
 #include "classify/RevenueClassification.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::test {
 

@@ -10,8 +10,8 @@
 #include "classify/RowFields.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf {
 

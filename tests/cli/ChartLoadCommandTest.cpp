@@ -3,9 +3,9 @@
 #include "TestDatabase.h"
 #include "TestInstallation.h"
 #include "cli/Commands.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
 #include "db/Database.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
 
 namespace lrf {
 namespace {

@@ -12,8 +12,8 @@
 #include "common/Messages.h"
 #include "config/DatabaseLocations.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "generator/Generation.h"
 #include "generator/ProcedureRowReuse.h"
 

@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "config/InstallationFiles.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
 

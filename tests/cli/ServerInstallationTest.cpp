@@ -15,8 +15,8 @@
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf::cli {
 namespace {

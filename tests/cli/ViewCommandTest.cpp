@@ -9,7 +9,7 @@
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "viewer/ViewerSession.h"
 
 using namespace lrf;

@@ -7,7 +7,7 @@
 #include "ModelPackets.h"
 #include "TestInstallation.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/DocumentAssembly.h"
 #include "generator/FigureFamily.h"

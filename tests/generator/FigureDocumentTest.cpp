@@ -3,7 +3,7 @@
 #include "ModelPackets.h"
 #include "TestInstallation.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/DocumentAssembly.h"
 
 using namespace lrf;

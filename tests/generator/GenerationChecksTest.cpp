@@ -7,9 +7,9 @@
 #include "TestInstallation.h"
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
 

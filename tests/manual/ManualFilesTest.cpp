@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "TempDir.h"
-#include "data/DataError.h"
-#include "data/DataPacket.h"
+#include "dataset/DataError.h"
+#include "dataset/DataPacket.h"
 #include "manual/AnnexFile.h"
 #include "manual/ManualFiles.h"
 

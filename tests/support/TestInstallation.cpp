@@ -7,8 +7,8 @@
 
 #include "TestDatabase.h"
 #include "config/DatabaseLocations.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf::test {
 

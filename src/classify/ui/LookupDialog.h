@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 class QButtonGroup;
 class QLineEdit;

@@ -28,8 +28,8 @@
 
 #include "common/Error.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "manual/AnnexFile.h"
 #include "manual/ManualFiles.h"
 

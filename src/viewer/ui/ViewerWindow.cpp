@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "common/Error.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"

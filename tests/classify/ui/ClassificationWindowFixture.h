@@ -18,8 +18,8 @@
 #include "app/WindowRegistration.h"
 #include "classify/ui/ClassificationFrame.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
 
 namespace lrf::classify::ui {

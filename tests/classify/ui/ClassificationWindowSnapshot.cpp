@@ -18,8 +18,8 @@
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 #include "config/Settings.h"
-#include "data/ChartLoad.h"
-#include "data/DataModule.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 
 int main(int argc, char* argv[]) {

@@ -29,7 +29,7 @@
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 

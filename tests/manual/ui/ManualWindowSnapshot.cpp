@@ -19,7 +19,7 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 
 namespace {
 

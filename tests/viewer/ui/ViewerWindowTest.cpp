@@ -24,7 +24,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistration.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "viewer/ui/ViewerWindow.h"
 #include "widgets/WaitWindow.h"
 
