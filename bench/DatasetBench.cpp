@@ -7,7 +7,7 @@
 
 #include "dataset/Dataset.h"
 
-using namespace lrf::data;
+using namespace lrf::dataset;
 
 namespace {
 

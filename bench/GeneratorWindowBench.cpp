@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     QTemporaryDir output;
     const QString folder = output.path() + QLatin1Char('/');
 
-    data::DataModule dataModule{config::Settings(ini)};
+    exercise::DataModule dataModule{config::Settings(ini)};
     RecordingMessageSink startupMessages;
-    if (!data::ExerciseStartup(dataModule, startupMessages).run().ready()) {
+    if (!exercise::ExerciseStartup(dataModule, startupMessages).run().ready()) {
         QTextStream(stderr) << "exercício não pôde ser aberto\n";
         return 1;
     }
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     window.setFolderChooser([&folder](QWidget*, const QString&, const QString&) { return folder; });
     window.findChild<QToolButton*>(QStringLiteral("EdtLocalButton"))->click();
     for (int index = 0; index < window.findChild<QComboBox*>(QStringLiteral("cbent"))->count(); ++index)
-        if (data::entityCodeOfEntry(window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) ==
-            entity)
+        if (exercise::entityCodeOfEntry(
+                window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) == entity)
             window.findChild<QComboBox*>(QStringLiteral("cbent"))->setCurrentIndex(index);
     window.findChild<QComboBox*>(QStringLiteral("CbMes"))->setCurrentIndex(bimester - 1);
     window.resize(1000, 700);

@@ -8,9 +8,9 @@
 
 #include "dataset/Field.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}
+}  // namespace lrf::dataset
 namespace lrf::db {
 class Connection;
 }
@@ -37,7 +37,7 @@ struct GridColumn {
 // statement (its first column the key, its second the value). It is read-only and never written
 // back; a key the statement does not have reads null.
 struct LookupColumn {
-    data::FieldDef field;
+    dataset::FieldDef field;
     QString keyField;
     QString statement;
 };
@@ -49,13 +49,13 @@ struct AllocationTable {
     QString statement;
     QString table;
     QStringList keyColumns;
-    QList<data::FieldDef> fields;
+    QList<dataset::FieldDef> fields;
     QList<LookupColumn> lookups;
 
     // A dataset with the declared fields that refuses inserts, not yet loaded.
-    data::Dataset createDataset() const;
+    dataset::Dataset createDataset() const;
     // (Re)loads every row from the database; the filter stays in force.
-    void load(data::Dataset& dataset, db::Connection& connection) const;
+    void load(dataset::Dataset& dataset, db::Connection& connection) const;
 };
 
 // Which lookup window a key opens, the filter of its list (none: the whole list), and which
@@ -89,7 +89,7 @@ public:
     // this allocation.
     virtual std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const = 0;
     // Classifies the current record of `rows` (browsing), posting what it changes.
-    virtual RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const = 0;
+    virtual RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const = 0;
 
     // Reads what the rules consult besides the court chart (code tables, entities); the windows
     // call it when they (re)open and before an automatic classification.

@@ -13,8 +13,8 @@ namespace lrf::classify {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 
 const QString kEntity = QStringLiteral("EMPRESA");
 const QString kPatrimonial = QStringLiteral("BALCO");
@@ -229,7 +229,7 @@ CellColour CommitmentClassification::cellColour(const RowFields& row, const QStr
     return CellColour::Base;
 }
 
-RowOutcome CommitmentClassification::classifyCurrent(data::Dataset& rows, const CourtChart&) const {
+RowOutcome CommitmentClassification::classifyCurrent(dataset::Dataset& rows, const CourtChart&) const {
     const RowFields row = RowFields::current(rows);
     if (row.isBlank(categoryField_))
         return RowOutcome::Left;
@@ -290,7 +290,7 @@ QString CarriedCommitmentClassification::entityFilter(int entity, db::Connection
         db::sqlQuote(QString::number(entity)) + QStringLiteral("'"));
     QStringList terms;
     for (const db::Row& row : fichas.rows)
-        terms.append(QStringLiteral("FICHA = ") + data::valueAsText(row.value(0)));
+        terms.append(QStringLiteral("FICHA = ") + dataset::valueAsText(row.value(0)));
     return terms.isEmpty() ? QStringLiteral("FICHA = -1") : terms.join(QStringLiteral(" OR "));
 }
 

@@ -16,7 +16,7 @@ public:
     const QList<GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
     void loadReferences(db::Connection& connection) override;
     AutomaticRunStyle automaticRunStyle() const override;
 

@@ -8,8 +8,8 @@ namespace lrf::classify {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 using CourtCode = QPair<QString, QString>;
 
 const QString kCategory = QStringLiteral("CATEC");
@@ -242,7 +242,7 @@ std::optional<QPair<QString, QString>> ExpenseClassification::healthCode(const R
     return code;
 }
 
-RowOutcome ExpenseClassification::classifyCurrent(data::Dataset& rows, const CourtChart& chart) const {
+RowOutcome ExpenseClassification::classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const {
     const RowFields row = RowFields::current(rows);
     std::optional<QString> account;
     if (row.text(kExtra) == QLatin1String("N"))

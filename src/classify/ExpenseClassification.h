@@ -17,7 +17,7 @@ public:
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
 
     // The health court group and code of an allocation; none outside function "10" or when no
     // health rule applies.

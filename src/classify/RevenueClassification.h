@@ -17,7 +17,7 @@ public:
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
 
     // The first court account tried for a revenue code: its digits without dots, padded with
     // zeros on the right to eight, written digit.digit.pair.pair.pair ("1112.02" -> 1.1.12.02.00).

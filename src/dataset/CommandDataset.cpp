@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 CommandDataset::CommandDataset(QString name, ConnectionSource connection)
     : connection_(std::move(connection)) {
@@ -42,4 +42,4 @@ void CommandDataset::openQuery(const QString& sql) {
     open();
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -9,7 +9,7 @@ namespace lrf::db {
 class Connection;
 }
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // A dataset fed by a query text on one of the data module's connections: set the text, open,
 // and the whole result is fetched into memory (columns read by name, a null as 0 or "").
@@ -40,4 +40,4 @@ private:
     bool fieldsDeclared_ = false;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

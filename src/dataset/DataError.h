@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // Any failure of the in-memory datasets or of the data files they are saved to and loaded from.
 class DataError : public Error {
@@ -55,4 +55,4 @@ private:
     QString source_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -5,7 +5,7 @@
 
 #include "dataset/Dataset.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // The XML data-packet form in which datasets are kept in files (manual-entry files, account
 // model, court chart files, version file):
@@ -52,4 +52,4 @@ QByteArray writeDataPacket(const Dataset& dataset);
 // replaced. Throws PacketError naming the file.
 void saveDataPacket(const Dataset& dataset, const QString& path);
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

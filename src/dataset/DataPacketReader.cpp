@@ -15,7 +15,7 @@
 #include "dataset/DataError.h"
 #include "dataset/DataPacket.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 
@@ -697,4 +697,4 @@ Dataset loadDataPacket(const QString& path) {
     return readDataPacket(bytes, path);
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

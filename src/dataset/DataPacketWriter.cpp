@@ -10,7 +10,7 @@
 #include "dataset/DataError.h"
 #include "dataset/DataPacket.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 
@@ -177,4 +177,4 @@ void saveDataPacket(const Dataset& dataset, const QString& path) {
     }
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

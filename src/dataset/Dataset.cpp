@@ -10,7 +10,7 @@
 #include "dataset/LocateIndex.h"
 #include "db/Database.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 
@@ -954,4 +954,4 @@ void Dataset::acceptRowChange(int row) {
     --d->pending;
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -15,7 +15,7 @@ namespace lrf::db {
 struct Result;
 }
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 class Filter;
 
@@ -214,4 +214,4 @@ private:
     Dataset& dataset_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -10,7 +10,7 @@
 
 #include "dataset/DataError.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 const QList<FieldDef>& FieldDef::childFields() const {
     static const QList<FieldDef> none;
@@ -503,4 +503,4 @@ size_t valueHash(const QVariant& value) {
     }
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <memory>
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // The kinds of values a dataset field holds. Each kind has one storage type in the QVariant of
 // a record: int (SmallInt, Integer), qlonglong (LargeInt), double (Double, Currency), QString
@@ -93,4 +93,4 @@ bool sameValue(const QVariant& a, const QVariant& b);
 int compareValues(const QVariant& a, const QVariant& b);
 size_t valueHash(const QVariant& value);
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

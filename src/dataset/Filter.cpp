@@ -6,7 +6,7 @@
 
 #include "dataset/DataError.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 
@@ -520,4 +520,4 @@ bool Filter::accepts(const QList<QVariant>& values) const {
     return impl_->evaluate(impl_->root, values.constData());
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

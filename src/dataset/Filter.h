@@ -7,7 +7,7 @@
 
 #include "dataset/Field.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // A record filter such as "TIPO = 'R' AND CODTIPO = 108 OR CODTIPO = 103", parsed once and then
 // tested against each record.
@@ -48,4 +48,4 @@ private:
     std::shared_ptr<const Impl> impl_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

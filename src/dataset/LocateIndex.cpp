@@ -4,7 +4,7 @@
 
 #include "dataset/Field.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 size_t combine(size_t seed, size_t hash) {
@@ -51,4 +51,4 @@ const std::vector<int>* LocateIndex::candidates(size_t hash) const {
     return it == buckets_.end() ? nullptr : &it->second;
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

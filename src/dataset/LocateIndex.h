@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 // A hashed index of a dataset's records on one set of key columns, so that repeated locates on
 // the same columns (the court chart is searched several times per allocation) take constant
@@ -34,4 +34,4 @@ private:
     std::unordered_map<size_t, std::vector<int>> buckets_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

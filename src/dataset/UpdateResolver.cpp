@@ -6,7 +6,7 @@
 #include "dataset/Dataset.h"
 #include "db/Database.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 namespace {
 
@@ -127,4 +127,4 @@ int UpdateResolver::writeRecords(Dataset& dataset, db::Connection& connection, i
     return failed;
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

@@ -8,7 +8,7 @@ namespace lrf::db {
 class Connection;
 }
 
-namespace lrf::data {
+namespace lrf::dataset {
 
 class Dataset;
 
@@ -49,4 +49,4 @@ private:
     QStringList errors_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::dataset

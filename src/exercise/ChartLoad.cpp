@@ -14,7 +14,13 @@
 #include "exercise/ChartVersionFile.h"
 #include "exercise/DataModule.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
+
+using dataset::CommandDataset;
+using dataset::Dataset;
+using dataset::FieldDef;
+using dataset::loadDataPacket;
+using dataset::UpdateResolver;
 
 namespace {
 
@@ -247,4 +253,4 @@ void ChartLoad::loadRows(ChartLoadReport& report) {
     }
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -6,7 +6,7 @@
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 class DataModule;
 
@@ -93,4 +93,4 @@ private:
     RunObserver& observer_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

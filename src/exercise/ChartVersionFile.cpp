@@ -2,7 +2,13 @@
 
 #include "dataset/DataPacket.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
+
+using dataset::Dataset;
+using dataset::FieldDef;
+using dataset::FieldType;
+using dataset::loadDataPacket;
+using dataset::saveDataPacket;
 
 qint64 readChartEdition(const QString& path) {
     Dataset file = loadDataPacket(path);
@@ -18,4 +24,4 @@ void writeChartEdition(const QString& path, int edition) {
     saveDataPacket(file, path);
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 // The version file ("Vrs_plano_karvo.xml") records which edition of the court's chart of
 // accounts the exercise database holds: one record with the integer field `versao`.
@@ -15,4 +15,4 @@ qint64 readChartEdition(const QString& path);
 // Writes a version file holding one record with this edition (replacing the file atomically).
 void writeChartEdition(const QString& path, int edition);
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

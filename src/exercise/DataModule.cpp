@@ -2,7 +2,10 @@
 
 #include "config/DatabaseLocations.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
+
+using dataset::FieldDef;
+using dataset::FieldType;
 
 const QString kMissingClientLibraryMessage = QStringLiteral(
     "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (DBEXPIDA30.dll) "
@@ -195,4 +198,4 @@ ReadOnlySnapshot::~ReadOnlySnapshot() {
     }
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

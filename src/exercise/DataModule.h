@@ -10,7 +10,7 @@
 #include "dataset/CommandDataset.h"
 #include "db/Database.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 // The message shown when the database client library is missing; the program then ends.
 extern const QString kMissingClientLibraryMessage;
@@ -44,13 +44,13 @@ public:
     db::Connection& connection();
     db::Connection& previousConnection();
 
-    CommandDataset& auxiliaryQuery() { return auxiliaryQuery_; }
-    CommandDataset& generalQuery() { return generalQuery_; }
-    CommandDataset& previousQuery() { return previousQuery_; }
+    dataset::CommandDataset& auxiliaryQuery() { return auxiliaryQuery_; }
+    dataset::CommandDataset& generalQuery() { return generalQuery_; }
+    dataset::CommandDataset& previousQuery() { return previousQuery_; }
     // The client record (one row of CADCLI: exercise year, name, address, tax number) and the
     // logo printed on reports; reopened by whoever needs them current.
-    CommandDataset& clientRecord() { return clientRecord_; }
-    CommandDataset& logoQuery() { return logoQuery_; }
+    dataset::CommandDataset& clientRecord() { return clientRecord_; }
+    dataset::CommandDataset& logoQuery() { return logoQuery_; }
 
     // Statements sent and time spent in the database by both connections, and by the attachments
     // that worked for this module (a second attachment of a generation run).
@@ -73,11 +73,11 @@ private:
     config::Settings settings_;
     std::unique_ptr<db::Connection> current_;
     std::unique_ptr<db::Connection> previous_;
-    CommandDataset auxiliaryQuery_;
-    CommandDataset generalQuery_;
-    CommandDataset previousQuery_;
-    CommandDataset clientRecord_;
-    CommandDataset logoQuery_;
+    dataset::CommandDataset auxiliaryQuery_;
+    dataset::CommandDataset generalQuery_;
+    dataset::CommandDataset previousQuery_;
+    dataset::CommandDataset clientRecord_;
+    dataset::CommandDataset logoQuery_;
     StatementTrace trace_;
     db::StatementExecutor executor_;
     db::Statistics others_;
@@ -98,4 +98,4 @@ private:
     QList<db::Connection*> started_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

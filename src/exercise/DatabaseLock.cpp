@@ -3,7 +3,7 @@
 #include "config/DatabaseLocations.h"
 #include "db/Database.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 DatabaseLockRecord readDatabaseLock(const config::Settings& settings) {
     // One snapshot of the configuration for the path and the library.
@@ -42,4 +42,4 @@ DatabaseLockReader databaseLockReader(config::Settings settings) {
     return [settings = std::move(settings)] { return readDatabaseLock(settings); };
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

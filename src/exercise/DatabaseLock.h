@@ -3,7 +3,7 @@
 #include "config/Settings.h"
 #include "exercise/DatabaseErrorMessages.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 // The maintenance lock of the client record, read over a connection of its own to the current
 // exercise's database (the same path and client-library rules as `Conexao`; without a configured
@@ -16,4 +16,4 @@ DatabaseLockRecord readDatabaseLock(const config::Settings& settings);
 // The reader that the classification windows hand to the database error messages.
 DatabaseLockReader databaseLockReader(config::Settings settings);
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -3,7 +3,9 @@
 #include "config/PathResolver.h"
 #include "exercise/DataModule.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
+
+using dataset::CommandDataset;
 
 QString entityEntry(int code, const QString& name) {
     return QStringLiteral("%1 - %2").arg(code, 4, 10, QLatin1Char('0')).arg(name);
@@ -32,4 +34,4 @@ int entityCodeOfEntry(const QString& entry) {
     return config::integerFromText(separator < 0 ? entry : entry.left(separator));
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 class DataModule;
 
@@ -17,4 +17,4 @@ QString entityEntry(int code, const QString& name);
 // integer. Throws lrf::Error when it is not one.
 int entityCodeOfEntry(const QString& entry);
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -10,7 +10,9 @@
 #include "db/Database.h"
 #include "exercise/DataModule.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
+
+using dataset::CommandDataset;
 
 bool isExerciseYear(const QString& stored) {
     static const QRegularExpression fourDigits(QStringLiteral("^[1-9][0-9]{3}$"));
@@ -68,4 +70,4 @@ ExerciseStartupResult ExerciseStartup::run() {
     return result;
 }
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

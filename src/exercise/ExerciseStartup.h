@@ -6,7 +6,7 @@ namespace lrf {
 class MessageSink;
 }  // namespace lrf
 
-namespace lrf::data {
+namespace lrf::exercise {
 
 class DataModule;
 
@@ -56,4 +56,4 @@ private:
     MessageSink& messages_;
 };
 
-}  // namespace lrf::data
+}  // namespace lrf::exercise

@@ -8,11 +8,11 @@
 
 namespace lrf::generator {
 
-std::optional<data::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName) {
+std::optional<dataset::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName) {
     const QString path = config::findFileIgnoringCase(context.dataDirectory(), fileName);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    return data::loadDataPacket(path);
+    return dataset::loadDataPacket(path);
 }
 
 }  // namespace lrf::generator

@@ -5,9 +5,9 @@
 #include <QString>
 #include <functional>
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}  // namespace lrf::data
+}  // namespace lrf::dataset
 
 namespace lrf::widgets {
 
@@ -31,9 +31,9 @@ struct GridColumn {
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DatasetTableModel(data::Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
+    DatasetTableModel(dataset::Dataset& dataset, QList<GridColumn> columns, QObject* parent = nullptr);
 
-    data::Dataset& dataset() const { return dataset_; }
+    dataset::Dataset& dataset() const { return dataset_; }
     const QList<GridColumn>& columns() const { return columns_; }
     int columnOf(const QString& field) const;  // -1 when the grid does not show it
 
@@ -64,7 +64,7 @@ signals:
     void valueRejected(const QString& message);
 
 private:
-    data::Dataset& dataset_;
+    dataset::Dataset& dataset_;
     QList<GridColumn> columns_;
     bool editable_ = false;
     std::function<QVariant(int, int)> background_;

@@ -61,7 +61,7 @@ QWidget* standInWindow(const QString& name) {
 }
 
 NavigationTable standInNavigation() {
-    data::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
+    exercise::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
     NavigationTable table = programNavigation(unopened);
     for (NavigationButton& button : table)
         if (button.open) {

@@ -89,8 +89,8 @@ protected:
     db::Connection& connection() { return dataModule_->connection(); }
 
     std::unique_ptr<test::TestInstallation> installation_;
-    std::unique_ptr<data::DataModule> dataModule_;
-    data::Dataset rows_;
+    std::unique_ptr<exercise::DataModule> dataModule_;
+    dataset::Dataset rows_;
     RecordingMessageSink messages_;
 };
 

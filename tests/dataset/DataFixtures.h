@@ -8,9 +8,9 @@
 namespace lrf::test {
 
 // A dataset holding the given records, unchanged, positioned on the first.
-inline data::Dataset makeDataset(const QList<data::FieldDef>& fields, const QList<QVariantList>& rows,
-                                 const QString& name = QStringLiteral("fixture")) {
-    data::Dataset dataset(fields);
+inline dataset::Dataset makeDataset(const QList<dataset::FieldDef>& fields, const QList<QVariantList>& rows,
+                                    const QString& name = QStringLiteral("fixture")) {
+    dataset::Dataset dataset(fields);
     dataset.setName(name);
     dataset.createDataset();
     for (const QVariantList& row : rows)
@@ -20,7 +20,7 @@ inline data::Dataset makeDataset(const QList<data::FieldDef>& fields, const QLis
 }
 
 // The records of the view, each as its fields' texts joined by "/", in view order.
-inline QStringList viewLabels(data::Dataset& dataset, const QStringList& fields) {
+inline QStringList viewLabels(dataset::Dataset& dataset, const QStringList& fields) {
     QStringList labels;
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         QStringList parts;

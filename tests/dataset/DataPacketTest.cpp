@@ -11,7 +11,7 @@
 #include "dataset/DataError.h"
 #include "dataset/DataPacket.h"
 
-using namespace lrf::data;
+using namespace lrf::dataset;
 using lrf::test::makeDataset;
 using lrf::test::TempDir;
 using lrf::test::viewLabels;

@@ -5,7 +5,7 @@
 #include "dataset/Dataset.h"
 #include "db/Database.h"
 
-using namespace lrf::data;
+using namespace lrf::dataset;
 using lrf::test::makeDataset;
 using lrf::test::viewLabels;
 

@@ -6,7 +6,7 @@
 #include "dataset/DataError.h"
 #include "dataset/Filter.h"
 
-using namespace lrf::data;
+using namespace lrf::dataset;
 using lrf::test::makeDataset;
 using lrf::test::viewLabels;
 

@@ -10,7 +10,7 @@
 #include "dataset/DataPacket.h"
 
 using namespace lrf;
-using namespace lrf::data;
+using namespace lrf::dataset;
 using lrf::test::TempDir;
 
 // Packets a broken tool or an attacker could leave in the table-definition or data folder. Each

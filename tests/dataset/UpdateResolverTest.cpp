@@ -5,7 +5,7 @@
 #include "dataset/Dataset.h"
 #include "dataset/UpdateResolver.h"
 
-using namespace lrf::data;
+using namespace lrf::dataset;
 using lrf::test::TestDatabase;
 
 namespace {

@@ -19,8 +19,8 @@
 namespace lrf {
 namespace {
 
-using data::ChartLoad;
-using data::ChartLoadReport;
+using exercise::ChartLoad;
+using exercise::ChartLoadReport;
 using Outcome = ChartLoadReport::Outcome;
 
 const QString kOneGroupAndAccount = QStringLiteral(
@@ -95,10 +95,11 @@ protected:
                                         installation->tableDefinitions());
     }
     void writeChart(const QByteArray& groups, const QByteArray& accounts) {
-        installation->writeFile(installation->tableDefinitions() + data::kChartGroupsFileName, groups);
-        installation->writeFile(installation->tableDefinitions() + data::kChartAccountsFileName, accounts);
+        installation->writeFile(installation->tableDefinitions() + exercise::kChartGroupsFileName, groups);
+        installation->writeFile(installation->tableDefinitions() + exercise::kChartAccountsFileName,
+                                accounts);
     }
-    QString versionFile() const { return installation->tableDefinitions() + data::kChartVersionFileName; }
+    QString versionFile() const { return installation->tableDefinitions() + exercise::kChartVersionFileName; }
 
     ChartLoadReport runLoad() {
         ChartLoad load(*dataModule, sink, gauge);
@@ -138,7 +139,7 @@ protected:
     }
 
     std::unique_ptr<test::TestInstallation> installation;
-    std::unique_ptr<data::DataModule> dataModule;
+    std::unique_ptr<exercise::DataModule> dataModule;
     RecordingMessageSink sink;
     GaugeRecorder gauge;
 };
@@ -155,9 +156,9 @@ TEST_F(ChartLoadTest, VersionCheckEmptiesOtherEditionsAndOffersTheLoadOnlyForAnE
     const Case cases[] = {
         {"no version file, filled tables", -1, true, true, true, Outcome::Declined},
         {"no version file, empty tables", -1, false, true, true, Outcome::Declined},
-        {"expected edition, filled tables", data::kExpectedChartEdition, true, false, false,
+        {"expected edition, filled tables", exercise::kExpectedChartEdition, true, false, false,
          Outcome::AlreadyLoaded},
-        {"expected edition, empty tables", data::kExpectedChartEdition, false, true, false,
+        {"expected edition, empty tables", exercise::kExpectedChartEdition, false, true, false,
          Outcome::Declined},
         {"older edition, filled tables", 4, true, true, true, Outcome::Declined},
     };
@@ -166,7 +167,7 @@ TEST_F(ChartLoadTest, VersionCheckEmptiesOtherEditionsAndOffersTheLoadOnlyForAnE
         install(c.tableFilled ? kOneGroupAndAccount : QString());
         installSampleChart();
         if (c.edition >= 0)
-            data::writeChartEdition(versionFile(), c.edition);
+            exercise::writeChartEdition(versionFile(), c.edition);
         sink.shown.clear();
 
         const ChartLoadReport report = runLoad();  // the question takes its preselected No
@@ -175,7 +176,7 @@ TEST_F(ChartLoadTest, VersionCheckEmptiesOtherEditionsAndOffersTheLoadOnlyForAnE
         EXPECT_EQ(report.editionFound, c.edition < 0 ? 0 : c.edition);
         EXPECT_EQ(report.tablesEmptied, c.emptied);
         EXPECT_EQ(sink.shown, c.asked ? QList<Message>{question()} : QList<Message>{});
-        EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
+        EXPECT_EQ(exercise::readChartEdition(versionFile()), exercise::kExpectedChartEdition);
         const int rowsLeft = c.tableFilled && !c.emptied ? 1 : 0;
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), rowsLeft);
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), rowsLeft);
@@ -302,9 +303,9 @@ TEST_F(ChartLoadTest, ARefusedRowOrAnErrorRollsTheWholeLoadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         install(kOneGroupAndAccount);
-        installation->writeFile(installation->tableDefinitions() + data::kChartGroupsFileName, c.groups);
+        installation->writeFile(installation->tableDefinitions() + exercise::kChartGroupsFileName, c.groups);
         if (!c.accounts.isEmpty())
-            installation->writeFile(installation->tableDefinitions() + data::kChartAccountsFileName,
+            installation->writeFile(installation->tableDefinitions() + exercise::kChartAccountsFileName,
                                     c.accounts);
         sink.shown.clear();
         sink.scriptedAnswers = {Answer::Yes};
@@ -347,7 +348,7 @@ TEST_F(ChartLoadTest, AnUnreadableVersionFileStopsBeforeAnythingChanges) {
     installSampleChart();
     installation->writeFile(versionFile(), QByteArrayLiteral("not a data packet"));
 
-    EXPECT_THROW(runLoad(), data::PacketError);
+    EXPECT_THROW(runLoad(), dataset::PacketError);
 
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 1);
@@ -357,12 +358,12 @@ TEST_F(ChartLoadTest, AnUnreadableVersionFileStopsBeforeAnythingChanges) {
 TEST_F(ChartLoadTest, TheVersionFileIsFoundWhateverTheCaseOfItsName) {
     install(kOneGroupAndAccount);
     const QString otherCase = installation->tableDefinitions() + QStringLiteral("VRS_PLANO_KARVO.XML");
-    data::writeChartEdition(otherCase, data::kExpectedChartEdition);
+    exercise::writeChartEdition(otherCase, exercise::kExpectedChartEdition);
 
     const ChartLoadReport report = runLoad();
 
     EXPECT_EQ(report.outcome, Outcome::AlreadyLoaded);
-    EXPECT_EQ(report.editionFound, data::kExpectedChartEdition);
+    EXPECT_EQ(report.editionFound, exercise::kExpectedChartEdition);
     EXPECT_FALSE(QFile::exists(versionFile()));
 }
 
@@ -371,17 +372,17 @@ TEST_F(ChartLoadTest, TheVersionFileIsFoundWhateverTheCaseOfItsName) {
 TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
     install(kOneGroupAndAccount);
     installSampleChart();
-    data::writeChartEdition(versionFile(), 4);
+    exercise::writeChartEdition(versionFile(), 4);
     {
         const test::UnwritableFolder locked(installation->tableDefinitions());
 
-        EXPECT_THROW(runLoad(), data::PacketError);
+        EXPECT_THROW(runLoad(), dataset::PacketError);
 
         EXPECT_TRUE(sink.shown.isEmpty());
         EXPECT_FALSE(dataModule->connection().inTransaction());
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 1);
         EXPECT_EQ(committedCount(QStringLiteral("KARVO_CONPLA")), 1);
-        EXPECT_EQ(data::readChartEdition(versionFile()), 4);
+        EXPECT_EQ(exercise::readChartEdition(versionFile()), 4);
         EXPECT_EQ(QDir(installation->tableDefinitions()).entryList(QDir::Files | QDir::Hidden).size(), 3)
             << "no temporary file left beside the version file";
     }
@@ -389,7 +390,7 @@ TEST_F(ChartLoadTest, AnUnwritableVersionFileLeavesTheChartAsItWas) {
     const ChartLoadReport report = runLoad();
     EXPECT_TRUE(report.tablesEmptied);
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
-    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
+    EXPECT_EQ(exercise::readChartEdition(versionFile()), exercise::kExpectedChartEdition);
 }
 
 // 4294967301 is 5 in its low 32 bits: another edition all the same.
@@ -406,7 +407,7 @@ TEST_F(ChartLoadTest, AnEditionBeyondThirtyTwoBitsIsAnotherEdition) {
     EXPECT_EQ(report.editionFound, Q_INT64_C(4294967301));
     EXPECT_TRUE(report.tablesEmptied);
     EXPECT_EQ(committedCount(QStringLiteral("KARVO_TIPO")), 0);
-    EXPECT_EQ(data::readChartEdition(versionFile()), data::kExpectedChartEdition);
+    EXPECT_EQ(exercise::readChartEdition(versionFile()), exercise::kExpectedChartEdition);
 }
 
 }  // namespace

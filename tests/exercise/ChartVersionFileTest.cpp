@@ -4,7 +4,9 @@
 #include "dataset/DataError.h"
 #include "exercise/ChartVersionFile.h"
 
-using namespace lrf::data;
+using namespace lrf::exercise;
+using lrf::dataset::FieldNotFound;
+using lrf::dataset::PacketError;
 using lrf::test::TempDir;
 
 namespace {

@@ -226,15 +226,15 @@ TEST(DatabaseErrorMessagesTest, DeadlockEndsTheProgramAfterTheOtherCasesHaveSpok
 // A required field left empty fails the post with the wording the database error messages
 // turn into "Campo de Preencimento Obrigatório".
 TEST(DatasetRequiredField, PostErrorIsRecognisedByTheDatabaseErrorMessages) {
-    data::Dataset dataset({data::FieldDef::text(QStringLiteral("CODTIPO"), 5, true),
-                           data::FieldDef::text(QStringLiteral("TIPO"), 1)});
+    dataset::Dataset dataset({dataset::FieldDef::text(QStringLiteral("CODTIPO"), 5, true),
+                              dataset::FieldDef::text(QStringLiteral("TIPO"), 1)});
     dataset.createDataset();
     ASSERT_TRUE(dataset.append());
     dataset.setValue(QStringLiteral("TIPO"), QStringLiteral("R"));
     try {
         dataset.post();
         FAIL() << "posted without a required field";
-    } catch (const data::DataError& error) {
+    } catch (const dataset::DataError& error) {
         const DatabaseErrorOutcome outcome = translateDatabaseError(error.message(), {});
         ASSERT_EQ(outcome.messages.size(), 1);
         EXPECT_TRUE(outcome.messages[0].text.contains(QStringLiteral("Campo de Preencimento Obrigatório")));

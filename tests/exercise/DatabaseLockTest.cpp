@@ -54,13 +54,13 @@ TEST(DatabaseLockTest, ReadsTheLockOfTheClientRecordOverItsOwnConnection) {
         // The data module keeps its own attachment open meanwhile, as it does while a window works.
         const auto dataModule = installation.openDataModule();
 
-        const DatabaseLockRecord lock = data::readDatabaseLock(installation.settings());
+        const DatabaseLockRecord lock = exercise::readDatabaseLock(installation.settings());
         EXPECT_EQ(lock.bloqBanco, c.expected.bloqBanco);
         EXPECT_EQ(lock.bloqNome, c.expected.bloqNome);
         EXPECT_EQ(lock.bloqMsg, c.expected.bloqMsg);
 
         const DatabaseErrorOutcome outcome =
-            translateDatabaseError(kLockedError, data::databaseLockReader(installation.settings()));
+            translateDatabaseError(kLockedError, exercise::databaseLockReader(installation.settings()));
         ASSERT_EQ(outcome.messages.size(), 1);
         EXPECT_EQ(outcome.messages.first(), (Message{QStringLiteral("Erro"), c.shown, MessageIcon::Error,
                                                      MessageButtons::Ok, Answer::Ok}));
@@ -79,9 +79,9 @@ TEST(DatabaseLockTest, ALockCheckThatCannotConnectLeavesTheErrorUnexplained) {
                                .arg(installation.directory())
                                .toUtf8());
 
-    EXPECT_THROW(data::readDatabaseLock(installation.settings()), Error);
+    EXPECT_THROW(exercise::readDatabaseLock(installation.settings()), Error);
     const DatabaseErrorOutcome outcome =
-        translateDatabaseError(kLockedError, data::databaseLockReader(installation.settings()));
+        translateDatabaseError(kLockedError, exercise::databaseLockReader(installation.settings()));
     EXPECT_FALSE(outcome.handled);
     EXPECT_EQ(outcome.messages, (QList<Message>{{QStringLiteral("Erro"),
                                                  QStringLiteral("Ocorreram Problemas...\r") + kLockedError,

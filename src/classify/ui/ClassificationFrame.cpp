@@ -56,7 +56,7 @@ void ClassificationGrid::finishEditing(bool commit) {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                          std::unique_ptr<Classification> classification, const QString& name,
                                          const QString& caption, QWidget* parent)
     : QWidget(parent),
@@ -69,7 +69,7 @@ ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataMo
     buildControls();
     // A row the rules refuse stays in edit with the reason shown; the automatic classification
     // posts without the check.
-    rows_.setBeforePost([this](data::Dataset& rows) {
+    rows_.setBeforePost([this](dataset::Dataset& rows) {
         if (classifying_)
             return true;
         const std::optional<QString> refusal = classification_->postRefusal(RowFields::current(rows));
@@ -160,7 +160,7 @@ void ClassificationFrame::buildControls() {
 void ClassificationFrame::fillEntitySelector() {
     entityCombo_->clear();
     entityCombo_->addItem(kConsolidated);
-    entityCombo_->addItems(data::entityEntries(dataModule_));
+    entityCombo_->addItems(exercise::entityEntries(dataModule_));
     entityCombo_->setCurrentIndex(0);
 }
 
@@ -178,7 +178,7 @@ QString ClassificationFrame::entityFilter(int entity) {
 }
 
 void ClassificationFrame::applyEntityFilter() {
-    const int entity = data::entityCodeOfEntry(entityCombo_->currentText());
+    const int entity = exercise::entityCodeOfEntry(entityCombo_->currentText());
     if (entity == 0) {
         rows_.setFiltered(false);
         rows_.setFilter(QString());
@@ -199,7 +199,7 @@ void ClassificationFrame::showCurrentRecord() {
         grid_->setCurrentIndex(model_->index(rows_.recNo() - 1, qMax(0, grid_->currentIndex().column())));
 }
 
-void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
+void ClassificationFrame::moveTo(void (dataset::Dataset::*step)()) {
     if (!rows_.isActive() || rows_.isEmpty())
         return;
     model_->moveTo(currentRow());
@@ -208,16 +208,16 @@ void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
 }
 
 void ClassificationFrame::goFirst() {
-    moveTo(&data::Dataset::first);
+    moveTo(&dataset::Dataset::first);
 }
 void ClassificationFrame::goPrevious() {
-    moveTo(&data::Dataset::prior);
+    moveTo(&dataset::Dataset::prior);
 }
 void ClassificationFrame::goNext() {
-    moveTo(&data::Dataset::next);
+    moveTo(&dataset::Dataset::next);
 }
 void ClassificationFrame::goLast() {
-    moveTo(&data::Dataset::last);
+    moveTo(&dataset::Dataset::last);
 }
 
 void ClassificationFrame::setEditing(bool editing) {
@@ -258,7 +258,7 @@ void ClassificationFrame::confirmEdit() {
             // All or nothing: after a refusal every change stays pending, so that the user's
             // correction writes the rows the rollback took back as well.
             const AllocationTable& table = classification_->table();
-            if (data::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
+            if (dataset::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
                 connection.rollback();
                 host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
                 model_->reload();
@@ -266,12 +266,12 @@ void ClassificationFrame::confirmEdit() {
             }
         }
         connection.commit();
-        data::UpdateResolver::acceptAll(rows_);
+        dataset::UpdateResolver::acceptAll(rows_);
     } catch (const Error& error) {
         // A row the dataset refuses (a required field left empty): the user corrects or cancels.
         if (connection.inTransaction())
             connection.rollback();
-        showDatabaseError(error.message(), data::databaseLockReader(dataModule_.settings()),
+        showDatabaseError(error.message(), exercise::databaseLockReader(dataModule_.settings()),
                           host_.messages());
         return;
     }
@@ -350,7 +350,7 @@ void ClassificationFrame::lookup(int keyCode) {
         return;
     // The grid painted other rows while the lookup was open: back to the row the key was pressed on.
     model_->moveTo(row);
-    if (rows_.state() == data::Dataset::State::Browse)
+    if (rows_.state() == dataset::Dataset::State::Browse)
         rows_.edit();
     for (const auto& [field, value] : *chosen)
         rows_.setValue(field, value);

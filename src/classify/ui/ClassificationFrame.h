@@ -14,9 +14,9 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}
+}  // namespace lrf::exercise
 namespace lrf::widgets {
 class DatasetTableModel;
 class WindowHost;
@@ -61,7 +61,7 @@ public:
     void lookup(int keyCode);
 
     bool isEditing() const { return editing_; }
-    data::Dataset& rows() { return rows_; }
+    dataset::Dataset& rows() { return rows_; }
     widgets::DatasetTableModel& model() const { return *model_; }
     ClassificationGrid* grid() const { return grid_; }
     const CourtChart& chart() const { return chart_; }
@@ -69,7 +69,7 @@ public:
     CellColour cellColour(int row, int column);
 
 protected:
-    ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+    ClassificationFrame(widgets::WindowHost& host, exercise::DataModule& dataModule,
                         std::unique_ptr<Classification> classification, const QString& name,
                         const QString& caption, QWidget* parent);
 
@@ -82,7 +82,7 @@ protected:
     virtual std::optional<QList<QPair<QString, QVariant>>> runLookup(const LookupRequest& request);
 
     widgets::WindowHost& host() { return host_; }
-    data::DataModule& dataModule() { return dataModule_; }
+    exercise::DataModule& dataModule() { return dataModule_; }
     const Classification& classification() const { return *classification_; }
     // Reads the dataset and the court chart view again, keeping the entity filter.
     void reload();
@@ -101,14 +101,14 @@ private:
     void fillEntitySelector();
     void setEditing(bool editing);
     void discardChanges();
-    void moveTo(void (data::Dataset::*step)());
+    void moveTo(void (dataset::Dataset::*step)());
     void showCurrentRecord();
     int currentRow() const;
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     std::unique_ptr<Classification> classification_;
-    data::Dataset rows_;
+    dataset::Dataset rows_;
     CourtChart chart_;
     bool editing_ = false;
     bool classifying_ = false;  // the rules' post check is skipped while set

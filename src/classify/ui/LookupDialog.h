@@ -32,7 +32,7 @@ class LookupDialog : public QDialog {
 public:
     ~LookupDialog() override;
 
-    data::Dataset& list() { return list_; }
+    dataset::Dataset& list() { return list_; }
     QTableView* grid() const { return grid_; }
     widgets::DatasetTableModel& model() const { return *model_; }
 
@@ -44,7 +44,7 @@ public:
 
 protected:
     LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
-                 const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
+                 const QString& caption, const QString& datasetName, QList<dataset::FieldDef> fields,
                  const QList<widgets::GridColumn>& columns, const QStringList& searchColumns,
                  QWidget* parent);
 
@@ -55,11 +55,11 @@ protected:
 
 private:
     void confirm();
-    void move(void (data::Dataset::*step)());
+    void move(void (dataset::Dataset::*step)());
 
     db::Connection& connection_;
     MessageSink& messages_;
-    data::Dataset list_;
+    dataset::Dataset list_;
     widgets::DatasetTableModel* model_;
     QTableView* grid_;
     QLineEdit* searchField_;

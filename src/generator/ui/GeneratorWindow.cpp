@@ -119,7 +119,7 @@ private:
     QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
 };
 
-GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -241,7 +241,7 @@ void GeneratorWindow::buildControls() {
 
 void GeneratorWindow::fillEntities() {
     entityCombo_->clear();
-    for (const QString& entry : data::entityEntries(dataModule_))
+    for (const QString& entry : exercise::entityEntries(dataModule_))
         entityCombo_->addItem(entry.toUpper());
     entityCombo_->setCurrentIndex(entityCombo_->count() > 0 ? 0 : -1);
     bimesterCombo_->setCurrentIndex(0);
@@ -287,12 +287,12 @@ void GeneratorWindow::startRun() {
     }
     running_ = true;
     try {
-        const GenerationChoice choice{data::entityCodeOfEntry(entityCombo_->currentText()),
+        const GenerationChoice choice{exercise::entityCodeOfEntry(entityCombo_->currentText()),
                                       bimesterCombo_->currentIndex() + 1, outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
         // the window keeps repainting and taking clicks inside every statement, however long.
         widgets::StatementThread statements;
-        data::DataModule runData(dataModule_.settings());
+        exercise::DataModule runData(dataModule_.settings());
         runData.setStatementExecutor(
             [&statements](const std::function<void()>& work) { statements.run(work); });
         runData.openCurrent();

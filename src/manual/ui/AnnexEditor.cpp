@@ -117,7 +117,7 @@ private:
     EditorTrackingDelegate* delegate_;
 };
 
-AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
+AnnexEditor::AnnexEditor(widgets::WindowHost& host, exercise::DataModule& dataModule, ManualFileKind kind,
                          QWidget* parent)
     : QWidget(parent),
       host_(host),
@@ -188,7 +188,7 @@ void AnnexEditor::buildControls() {
     for (const ManualColumn& c : declaration_.columns) {
         widgets::GridColumn column{c.field, c.title, c.readOnly, c.displayPattern};
         if (c.amountText) {
-            const int width = declaration_.fields.at(data::findField(declaration_.fields, c.field)).width;
+            const int width = declaration_.fields.at(dataset::findField(declaration_.fields, c.field)).width;
             column.typedValue = [width](const QString& typed) {
                 return QVariant(typedAmountText(typed, width));
             };
@@ -235,7 +235,7 @@ void AnnexEditor::loadForShowing() {
     readEntities();
     if (entityCombo_) {
         for (const Entity& entity : entities_)
-            entityCombo_->addItem(data::entityEntry(entity.code, entity.name));
+            entityCombo_->addItem(exercise::entityEntry(entity.code, entity.name));
         entityCombo_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
     }
     loadOrBuild();
@@ -251,7 +251,7 @@ void AnnexEditor::loadForShowing() {
 }
 
 void AnnexEditor::readEntities() {
-    data::CommandDataset& aux = dataModule_.auxiliaryQuery();
+    dataset::CommandDataset& aux = dataModule_.auxiliaryQuery();
     aux.openQuery(declaration_.entityQuery);
     for (aux.first(); !aux.eof(); aux.next())
         entities_.append({int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))});
@@ -328,7 +328,7 @@ void AnnexEditor::applySelection(bool goFirst) {
     if (!dataset_.isActive())
         return;
     grid_->commitPendingEdit();
-    if (dataset_.state() != data::Dataset::State::Browse)
+    if (dataset_.state() != dataset::Dataset::State::Browse)
         dataset_.post();
     if (entityCombo_) {
         dataset_.setFilter(annexFilterText(declaration_, selectedEntity(), selectedMonth()));
@@ -388,7 +388,7 @@ void AnnexEditor::confirmEdit() {
     if (!editing_)
         return;
     grid_->commitPendingEdit();
-    if (dataset_.state() != data::Dataset::State::Browse)
+    if (dataset_.state() != dataset::Dataset::State::Browse)
         dataset_.post();
     const bool filtered = entityCombo_ != nullptr;
     if (filtered) {

@@ -13,9 +13,9 @@
 class QComboBox;
 class QPushButton;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::widgets {
 class DatasetTableModel;
@@ -35,7 +35,7 @@ class AnnexEditor : public QWidget {
 public:
     // Reads the entities and the data file; throws lrf::Error (or a database error) when the
     // entities cannot be read.
-    AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
+    AnnexEditor(widgets::WindowHost& host, exercise::DataModule& dataModule, ManualFileKind kind,
                 QWidget* parent = nullptr);
     ~AnnexEditor() override;
 
@@ -45,7 +45,7 @@ public:
 
     bool isEditing() const { return editing_; }
     // The annex's records (every entity) as the window holds them.
-    data::Dataset& dataset() { return dataset_; }
+    dataset::Dataset& dataset() { return dataset_; }
     const AnnexFile& file() const { return file_; }
 
 private:
@@ -70,10 +70,10 @@ private:
     QString selectedMonth() const;
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     const ManualFile& declaration_;
     AnnexFile file_;
-    data::Dataset dataset_;
+    dataset::Dataset dataset_;
     QList<Entity> entities_;
     bool loadedFromFile_ = false;
     bool editing_ = false;

@@ -31,8 +31,8 @@ constexpr int kWidestNameColumn = 480;
 
 // Names, codes and the other values read from the left, ids and period numbers are centred,
 // amounts line up on the right.
-Qt::Alignment columnAlignment(const data::FieldDef& field) {
-    if (field.type == data::FieldType::Integer)
+Qt::Alignment columnAlignment(const dataset::FieldDef& field) {
+    if (field.type == dataset::FieldType::Integer)
         return Qt::AlignHCenter;
     for (const QString& text : {kNameColumn, kValueColumn, kOtherValuesColumn})
         if (field.name.compare(text, Qt::CaseInsensitive) == 0)
@@ -48,9 +48,9 @@ QString menuText(const QString& caption) {
 }
 
 // Every column of the tipo's table, titled by its name, read-only.
-QList<widgets::GridColumn> gridColumns(const data::Dataset& table) {
+QList<widgets::GridColumn> gridColumns(const dataset::Dataset& table) {
     QList<widgets::GridColumn> columns;
-    for (const data::FieldDef& field : table.fields())
+    for (const dataset::FieldDef& field : table.fields())
         columns.append({field.name, field.name, true, {}});
     return columns;
 }
@@ -90,7 +90,7 @@ private:
     QList<Qt::Alignment> alignments_;
 };
 
-ViewerWindow::ViewerWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+ViewerWindow::ViewerWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -252,9 +252,9 @@ void ViewerWindow::showTable() {
     tipoTitle_->setText(session_.title());
     if (!session_.isShowingTipo())
         return;
-    data::Dataset& rows = session_.table().rows;
+    dataset::Dataset& rows = session_.table().rows;
     QList<Qt::Alignment> alignments;
-    for (const data::FieldDef& field : rows.fields())
+    for (const dataset::FieldDef& field : rows.fields())
         alignments.append(columnAlignment(field));
     gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));

@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
         QTemporaryDir temp;
         const lrf::cli::SampleInstallation installation =
             lrf::cli::createSampleInstallation({temp.filePath(QStringLiteral("vorn")), 2009});
-        lrf::data::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
+        lrf::exercise::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
         dataModule.openCurrent();
         dataModule.openPrevious();
 
