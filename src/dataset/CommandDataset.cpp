@@ -19,10 +19,6 @@ void CommandDataset::setCommandText(const QString& sql) {
     commandText_ = sql;
 }
 
-const QString& CommandDataset::commandText() const {
-    return commandText_;
-}
-
 void CommandDataset::open() {
     openFetched(commandText_, connection_().query(commandText_));
 }

@@ -25,7 +25,6 @@ public:
     void declareFields(QList<FieldDef> fields);
 
     void setCommandText(const QString& sql);
-    const QString& commandText() const;
     // Runs the command text and replaces the records with its result. The filter text stays.
     void open();
     // Close, set the text, open: the way every one-off query of the program runs.
