@@ -13,7 +13,7 @@
 #include "classify/CourtChart.h"
 #include "classify/RevenueClassification.h"
 #include "classify/ui/ClassificationDelegate.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "widgets/DatasetTableModel.h"
 
 using namespace lrf;
@@ -21,8 +21,9 @@ using namespace lrf;
 namespace {
 
 classify::CourtChart chart() {
-    data::Dataset rows({data::FieldDef::text("CODTIPO", 5), data::FieldDef::text("NUM_CONTABIL", 18),
-                        data::FieldDef::text("DESC_CONTABIL", 150), data::FieldDef::text("TIPO", 1)});
+    dataset::Dataset rows({dataset::FieldDef::text("CODTIPO", 5), dataset::FieldDef::text("NUM_CONTABIL", 18),
+                           dataset::FieldDef::text("DESC_CONTABIL", 150),
+                           dataset::FieldDef::text("TIPO", 1)});
     rows.createDataset();
     for (int i = 0; i < 10000; ++i)
         rows.addStoredRow(
@@ -32,8 +33,8 @@ classify::CourtChart chart() {
     return classify::CourtChart(std::move(rows));
 }
 
-data::Dataset revenues(const classify::RevenueClassification& revenue, int count) {
-    data::Dataset rows = revenue.table().createDataset();
+dataset::Dataset revenues(const classify::RevenueClassification& revenue, int count) {
+    dataset::Dataset rows = revenue.table().createDataset();
     rows.createDataset();
     for (int i = 0; i < count; ++i) {
         QList<QVariant> record(rows.fieldCount());
@@ -61,7 +62,7 @@ data::Dataset revenues(const classify::RevenueClassification& revenue, int count
 void BM_PaintClassificationGrid(benchmark::State& state) {
     const classify::RevenueClassification revenue;
     const classify::CourtChart courtChart = chart();
-    data::Dataset rows = revenues(revenue, static_cast<int>(state.range(0)));
+    dataset::Dataset rows = revenues(revenue, static_cast<int>(state.range(0)));
     widgets::DatasetTableModel model(rows, revenue.columns());
     QTableView grid;
     grid.setModel(&model);

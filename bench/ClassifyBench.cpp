@@ -10,18 +10,18 @@
 #include "classify/RevenueClassification.h"
 #include "classify/RowFields.h"
 #include "common/RunObserver.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 using namespace lrf;
-using data::FieldDef;
+using dataset::FieldDef;
 
 namespace {
 
 // A court chart of the size the court ships: revenue accounts of groups 101/102/108 down to
 // the fourth level, expense accounts down to the element, and the group and code pairs.
 classify::CourtChart fullChart() {
-    data::Dataset rows({FieldDef::text("CODTIPO", 5), FieldDef::text("NUM_CONTABIL", 18),
-                        FieldDef::text("DESC_CONTABIL", 150), FieldDef::text("TIPO", 1)});
+    dataset::Dataset rows({FieldDef::text("CODTIPO", 5), FieldDef::text("NUM_CONTABIL", 18),
+                           FieldDef::text("DESC_CONTABIL", 150), FieldDef::text("TIPO", 1)});
     rows.createDataset();
     const QString description = QStringLiteral("Conta do plano do Tribunal de Contas");
     for (int first : {1, 2, 7})
@@ -56,9 +56,9 @@ classify::CourtChart fullChart() {
 }
 
 // Revenue codes that are found at every depth of the search, or not at all.
-data::Dataset revenues(int count) {
+dataset::Dataset revenues(int count) {
     const classify::RevenueClassification revenue;
-    data::Dataset rows = revenue.table().createDataset();
+    dataset::Dataset rows = revenue.table().createDataset();
     rows.createDataset();
     const QStringList types{"OR", "SD", "EF", "AR", "OR", "FU", "RD"};
     for (int i = 0; i < count; ++i) {
@@ -97,7 +97,7 @@ void BM_AutomaticRevenueClassification(benchmark::State& state) {
     SilentObserver observer;
     for (auto _ : state) {
         state.PauseTiming();
-        data::Dataset rows = revenues(static_cast<int>(state.range(0)));
+        dataset::Dataset rows = revenues(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         classify::ClassificationReport report;
         classify::classifyAll(revenue, rows, chart, observer, report);
@@ -112,7 +112,7 @@ BENCHMARK(BM_AutomaticRevenueClassification)->Arg(10000)->Unit(benchmark::kMilli
 void BM_RevenueGridColours(benchmark::State& state) {
     const classify::CourtChart chart = fullChart();
     const classify::RevenueClassification revenue;
-    const data::Dataset rows = revenues(static_cast<int>(state.range(0)));
+    const dataset::Dataset rows = revenues(static_cast<int>(state.range(0)));
     const QStringList titles{"Plano TCE (F2)", "Grupo TCE (F3)", "Fonte TCE (F3)"};
     for (auto _ : state)
         for (int row = 0; row < rows.rowCount(); ++row)
@@ -122,8 +122,8 @@ void BM_RevenueGridColours(benchmark::State& state) {
 BENCHMARK(BM_RevenueGridColours)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Carried commitments of every nature digit and modality, some with a blank category.
-data::Dataset commitments(const classify::Classification& carried, int count) {
-    data::Dataset rows = carried.table().createDataset();
+dataset::Dataset commitments(const classify::Classification& carried, int count) {
+    dataset::Dataset rows = carried.table().createDataset();
     rows.createDataset();
     for (int i = 0; i < count; ++i) {
         QList<QVariant> record(rows.fieldCount());
@@ -156,7 +156,7 @@ void BM_AutomaticCommitmentClassification(benchmark::State& state) {
     SilentObserver observer;
     for (auto _ : state) {
         state.PauseTiming();
-        data::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
+        dataset::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
         state.ResumeTiming();
         classify::ClassificationReport report;
         classify::classifyAll(carried, rows, chart, observer, report);
@@ -169,7 +169,7 @@ BENCHMARK(BM_AutomaticCommitmentClassification)->Arg(10000)->Unit(benchmark::kMi
 void BM_CommitmentGridColours(benchmark::State& state) {
     const classify::CourtChart chart = fullChart();
     const classify::CarriedCommitmentClassification carried;
-    const data::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
+    const dataset::Dataset rows = commitments(carried, static_cast<int>(state.range(0)));
     const QStringList titles{"Funcional", "Categ.Econ.(F2)", "Gr.TCE(F3)", "Fonte TCE(F3)"};
     for (auto _ : state)
         for (int row = 0; row < rows.rowCount(); ++row)

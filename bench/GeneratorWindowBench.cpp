@@ -19,9 +19,9 @@
 
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
+#include "exercise/ExerciseStartup.h"
 #include "generator/Generation.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "widgets/WaitWindow.h"
@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
     QTemporaryDir output;
     const QString folder = output.path() + QLatin1Char('/');
 
-    data::DataModule dataModule{config::Settings(ini)};
+    exercise::DataModule dataModule{config::Settings(ini)};
     RecordingMessageSink startupMessages;
-    if (!data::ExerciseStartup(dataModule, startupMessages).run().ready()) {
+    if (!exercise::ExerciseStartup(dataModule, startupMessages).run().ready()) {
         QTextStream(stderr) << "exercício não pôde ser aberto\n";
         return 1;
     }
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     window.setFolderChooser([&folder](QWidget*, const QString&, const QString&) { return folder; });
     window.findChild<QToolButton*>(QStringLiteral("EdtLocalButton"))->click();
     for (int index = 0; index < window.findChild<QComboBox*>(QStringLiteral("cbent"))->count(); ++index)
-        if (data::entityCodeOfEntry(window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) ==
-            entity)
+        if (exercise::entityCodeOfEntry(
+                window.findChild<QComboBox*>(QStringLiteral("cbent"))->itemText(index)) == entity)
             window.findChild<QComboBox*>(QStringLiteral("cbent"))->setCurrentIndex(index);
     window.findChild<QComboBox*>(QStringLiteral("CbMes"))->setCurrentIndex(bimester - 1);
     window.resize(1000, 700);

@@ -5,8 +5,8 @@
 
 #include "common/Error.h"
 #include "config/IniFile.h"
-#include "data/DataPacket.h"
-#include "data/Filter.h"
+#include "dataset/DataPacket.h"
+#include "dataset/Filter.h"
 #include "model/AccountModel.h"
 #include "viewer/ViewerDocument.h"
 
@@ -23,12 +23,12 @@ void refusalsAllowed(Read read) {
 }
 
 // The fields a filter of the windows names: text, integer, money and date.
-QList<data::FieldDef> filterFields() {
-    return {data::FieldDef::text(QStringLiteral("TIPO"), 1),
-            data::FieldDef::text(QStringLiteral("CODTIPO"), 5),
-            data::FieldDef::of(QStringLiteral("ENTIDADE"), data::FieldType::Integer),
-            data::FieldDef::of(QStringLiteral("VALOR"), data::FieldType::Double),
-            data::FieldDef::of(QStringLiteral("DATA"), data::FieldType::Date)};
+QList<dataset::FieldDef> filterFields() {
+    return {dataset::FieldDef::text(QStringLiteral("TIPO"), 1),
+            dataset::FieldDef::text(QStringLiteral("CODTIPO"), 5),
+            dataset::FieldDef::of(QStringLiteral("ENTIDADE"), dataset::FieldType::Integer),
+            dataset::FieldDef::of(QStringLiteral("VALOR"), dataset::FieldType::Double),
+            dataset::FieldDef::of(QStringLiteral("DATA"), dataset::FieldType::Date)};
 }
 
 }  // namespace
@@ -38,14 +38,14 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {QStringLiteral("data_packet"),
          [](const QByteArray& bytes) {
              refusalsAllowed([&] {
-                 data::Dataset dataset = data::readDataPacket(bytes, QStringLiteral("fuzz.xml"));
-                 data::writeDataPacket(dataset);
+                 dataset::Dataset dataset = dataset::readDataPacket(bytes, QStringLiteral("fuzz.xml"));
+                 dataset::writeDataPacket(dataset);
              });
          }},
         {QStringLiteral("filter"),
          [](const QByteArray& bytes) {
              refusalsAllowed([&] {
-                 data::Filter filter = data::Filter::parse(QString::fromUtf8(bytes));
+                 dataset::Filter filter = dataset::Filter::parse(QString::fromUtf8(bytes));
                  filter.bind(filterFields());
                  filter.accepts({QStringLiteral("R"), QStringLiteral("105"), 3, 1.5, QDate(2009, 3, 1)});
              });

@@ -3,14 +3,14 @@
 #include "app/MainWindow.h"
 #include "app/Navigation.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/WaitWindowObserver.h"
 
 namespace lrf::app {
 
-StartupSequence::StartupSequence(MainWindow& window, data::DataModule& dataModule, std::function<void()> quit,
-                                 QObject* parent)
+StartupSequence::StartupSequence(MainWindow& window, exercise::DataModule& dataModule,
+                                 std::function<void()> quit, QObject* parent)
     : QObject(parent), window_(window), dataModule_(dataModule), quit_(std::move(quit)) {
     window_.setCaptureHost(dataModule_.settings().courtHost());
     connect(&window_, &MainWindow::firstShown, this, &StartupSequence::run);
@@ -24,7 +24,8 @@ StartupSequence::Result StartupSequence::run() {
 }
 
 StartupSequence::Result StartupSequence::steps() {
-    const data::ExerciseStartupResult exercise = data::ExerciseStartup(dataModule_, window_.messages()).run();
+    const exercise::ExerciseStartupResult exercise =
+        exercise::ExerciseStartup(dataModule_, window_.messages()).run();
     window_.setNavigationEnabled(QString::fromLatin1(kPreviousDebtButton), !exercise.previousOpen);
     if (!exercise.ready()) {
         if (quit_)
@@ -35,7 +36,7 @@ StartupSequence::Result StartupSequence::steps() {
 
     // The wait window lives until the load's closing message has been answered.
     widgets::WaitWindowObserver gauge(&window_);
-    data::ChartLoad chartLoad(dataModule_, window_.messages(), gauge);
+    exercise::ChartLoad chartLoad(dataModule_, window_.messages(), gauge);
     chartReport_ = chartLoad.run();
     return Result::Completed;
 }

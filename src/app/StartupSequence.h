@@ -3,12 +3,12 @@
 #include <QObject>
 #include <functional>
 
-#include "data/ChartLoad.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ExerciseStartup.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::app {
 
@@ -30,22 +30,22 @@ public:
 
     // Runs at the window's firstShown(). quit ends the program (QCoreApplication::exit in the
     // desktop; tests record the call). The capture page's host comes from the settings.
-    StartupSequence(MainWindow& window, data::DataModule& dataModule, std::function<void()> quit,
+    StartupSequence(MainWindow& window, exercise::DataModule& dataModule, std::function<void()> quit,
                     QObject* parent = nullptr);
 
     Result run();
     Result result() const { return result_; }
     // The chart load's report (meaningful when the sequence got that far).
-    const data::ChartLoadReport& chartReport() const { return chartReport_; }
+    const exercise::ChartLoadReport& chartReport() const { return chartReport_; }
 
 private:
     Result steps();
 
     MainWindow& window_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     std::function<void()> quit_;
     Result result_ = Result::NotRun;
-    data::ChartLoadReport chartReport_;
+    exercise::ChartLoadReport chartReport_;
 };
 
 }  // namespace lrf::app

@@ -4,7 +4,7 @@
 #include "classify/ui/CurrentCommitmentWindow.h"
 #include "classify/ui/ExpenseClassificationWindow.h"
 #include "classify/ui/RevenueClassificationWindow.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "manual/ui/AnnexEditor.h"
 #include "viewer/ui/ViewerWindow.h"
@@ -15,21 +15,21 @@ namespace {
 
 // The factory of a window built on the host and the data module.
 template <typename Window, typename... Arguments>
-WindowFactory window(data::DataModule& dataModule, Arguments... arguments) {
-    data::DataModule* module = &dataModule;
+WindowFactory window(exercise::DataModule& dataModule, Arguments... arguments) {
+    exercise::DataModule* module = &dataModule;
     return [module, arguments...](widgets::WindowHost& host) -> QWidget* {
         return new Window(host, *module, arguments...);
     };
 }
 
 // The manual-entry window of one annex: the annex editor over that annex's data file.
-WindowFactory annexWindow(data::DataModule& dataModule, manual::ManualFileKind kind) {
+WindowFactory annexWindow(exercise::DataModule& dataModule, manual::ManualFileKind kind) {
     return window<manual::ui::AnnexEditor>(dataModule, kind);
 }
 
 }  // namespace
 
-NavigationTable programNavigation(data::DataModule& dataModule) {
+NavigationTable programNavigation(exercise::DataModule& dataModule) {
     const QString xml = navigationGroups().at(0);
     const QString classification = navigationGroups().at(1);
     const QString manual = navigationGroups().at(2);

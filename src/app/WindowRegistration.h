@@ -2,13 +2,13 @@
 
 #include "app/Navigation.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::app {
 
 // The navigation table of the program: every button with the window it opens on dataModule.
-NavigationTable programNavigation(data::DataModule& dataModule);
+NavigationTable programNavigation(exercise::DataModule& dataModule);
 
 }  // namespace lrf::app

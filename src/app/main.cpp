@@ -12,7 +12,7 @@
 #include "common/ScopeExit.h"
 #include "common/TerminationSignals.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/QtMessageSink.h"
 #include "widgets/Translations.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
                                              lrf::MessageIcon::Error);
         return 1;
     }
-    lrf::data::DataModule dataModule(*settings);
+    lrf::exercise::DataModule dataModule(*settings);
     // The program's title (lrf::app::kApplicationTitle) captions its default error report only: as
     // Qt's display name it would be appended to every window and message-box caption.
 

@@ -4,8 +4,8 @@
 
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
-#include "data/UpdateResolver.h"
+#include "dataset/Dataset.h"
+#include "dataset/UpdateResolver.h"
 #include "db/Database.h"
 
 namespace lrf::classify {
@@ -14,7 +14,7 @@ AutomaticClassification::AutomaticClassification(db::Connection& connection, Mes
                                                  RunObserver& observer)
     : connection_(connection), messages_(messages), observer_(observer) {}
 
-void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
+void classifyAll(const Classification& classification, dataset::Dataset& rows, const CourtChart& chart,
                  RunObserver& observer, ClassificationReport& report,
                  const std::function<void()>& afterEach) {
     std::map<int, EntityTally> tallies;
@@ -45,11 +45,12 @@ void classifyAll(const Classification& classification, data::Dataset& rows, cons
     }
 }
 
-ClassificationReport AutomaticClassification::run(const Classification& classification, data::Dataset& rows) {
+ClassificationReport AutomaticClassification::run(const Classification& classification,
+                                                  dataset::Dataset& rows) {
     ClassificationReport report;
     const AllocationTable& table = classification.table();
     const AutomaticRunStyle style = classification.automaticRunStyle();
-    data::UpdateResolver resolver(table.table, table.keyColumns);
+    dataset::UpdateResolver resolver(table.table, table.keyColumns);
     const auto write = [&] {
         report.written += rows.pendingChanges();
         const int refused = resolver.apply(rows, connection_, -1);

@@ -8,9 +8,9 @@
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}
+}  // namespace lrf::dataset
 namespace lrf::db {
 class Connection;
 }
@@ -62,7 +62,7 @@ struct ClassificationReport {
 // dataset's filter lets through against the chart and tallies them in the report. Level-0
 // progress counts the allocations; keepAlive() and a cancel check after each one. `afterEach`,
 // when given, runs after each allocation with it still current.
-void classifyAll(const Classification& classification, data::Dataset& rows, const CourtChart& chart,
+void classifyAll(const Classification& classification, dataset::Dataset& rows, const CourtChart& chart,
                  RunObserver& observer, ClassificationReport& report,
                  const std::function<void()>& afterEach = {});
 
@@ -78,10 +78,10 @@ public:
     AutomaticClassification(db::Connection& connection, MessageSink& messages, RunObserver& observer);
 
     // `rows` is the classification's dataset, loaded and filtered by entity.
-    ClassificationReport run(const Classification& classification, data::Dataset& rows);
+    ClassificationReport run(const Classification& classification, dataset::Dataset& rows);
 
 private:
-    void classifyRows(const Classification& classification, data::Dataset& rows,
+    void classifyRows(const Classification& classification, dataset::Dataset& rows,
                       ClassificationReport& report);
 
     db::Connection& connection_;

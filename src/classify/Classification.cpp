@@ -5,20 +5,20 @@
 
 #include "classify/AutomaticClassification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "db/Database.h"
 
 namespace lrf::classify {
 
-data::Dataset AllocationTable::createDataset() const {
-    data::Dataset dataset(fields);
+dataset::Dataset AllocationTable::createDataset() const {
+    dataset::Dataset dataset(fields);
     dataset.setName(datasetName);
     // The windows only edit existing allocations.
     dataset.setInsertsRefused(true);
     return dataset;
 }
 
-void AllocationTable::load(data::Dataset& dataset, db::Connection& connection) const {
+void AllocationTable::load(dataset::Dataset& dataset, db::Connection& connection) const {
     const db::Result result = connection.query(statement);
     dataset.close();
     if (lookups.isEmpty()) {
@@ -26,11 +26,11 @@ void AllocationTable::load(data::Dataset& dataset, db::Connection& connection) c
         return;
     }
     // The table's own columns from the statement, each lookup column from its key's value.
-    const data::Dataset stored = data::Dataset::fromResult(result);
+    const dataset::Dataset stored = dataset::Dataset::fromResult(result);
     QList<int> sourceColumn;
     QList<QHash<QString, QVariant>> lookedUp;
     QList<int> keyColumn;
-    for (const data::FieldDef& field : fields) {
+    for (const dataset::FieldDef& field : fields) {
         const auto lookup = std::find_if(lookups.begin(), lookups.end(), [&](const LookupColumn& column) {
             return column.field.name.compare(field.name, Qt::CaseInsensitive) == 0;
         });
@@ -42,7 +42,7 @@ void AllocationTable::load(data::Dataset& dataset, db::Connection& connection) c
         }
         QHash<QString, QVariant> values;
         for (const db::Row& row : connection.query(lookup->statement).rows)
-            values.insert(data::valueAsText(row.value(0)), row.value(1));
+            values.insert(dataset::valueAsText(row.value(0)), row.value(1));
         sourceColumn.append(-1);
         keyColumn.append(stored.requireField(lookup->keyField));
         lookedUp.append(values);
@@ -54,7 +54,7 @@ void AllocationTable::load(data::Dataset& dataset, db::Connection& connection) c
         for (qsizetype column = 0; column < sourceColumn.size(); ++column)
             values.append(sourceColumn[column] >= 0
                               ? source[sourceColumn[column]]
-                              : lookedUp[column].value(data::valueAsText(source[keyColumn[column]])));
+                              : lookedUp[column].value(dataset::valueAsText(source[keyColumn[column]])));
         dataset.addStoredRow(values);
     }
     dataset.first();

@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/Field.h"
-#include "data/GridColumn.h"
+#include "dataset/Field.h"
+#include "dataset/GridColumn.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}
+}  // namespace lrf::dataset
 namespace lrf::db {
 class Connection;
 }
@@ -30,7 +30,7 @@ enum class CellColour { Base, Grey, Red };
 // statement (its first column the key, its second the value). It is read-only and never written
 // back; a key the statement does not have reads null.
 struct LookupColumn {
-    data::FieldDef field;
+    dataset::FieldDef field;
     QString keyField;
     QString statement;
 };
@@ -42,13 +42,13 @@ struct AllocationTable {
     QString statement;
     QString table;
     QStringList keyColumns;
-    QList<data::FieldDef> fields;
+    QList<dataset::FieldDef> fields;
     QList<LookupColumn> lookups;
 
     // A dataset with the declared fields that refuses inserts, not yet loaded.
-    data::Dataset createDataset() const;
+    dataset::Dataset createDataset() const;
     // (Re)loads every row from the database; the filter stays in force.
-    void load(data::Dataset& dataset, db::Connection& connection) const;
+    void load(dataset::Dataset& dataset, db::Connection& connection) const;
 };
 
 // Which lookup window a key opens, the filter of its list (none: the whole list), and which
@@ -74,7 +74,7 @@ public:
 
     virtual const AllocationTable& table() const = 0;
     // The grid; the colour checks find their columns by title.
-    virtual const QList<data::GridColumn>& columns() const = 0;
+    virtual const QList<dataset::GridColumn>& columns() const = 0;
 
     // The colour of the cell of `columnTitle` for this allocation.
     virtual CellColour cellColour(const RowFields& row, const QString& columnTitle,
@@ -83,7 +83,7 @@ public:
     // this allocation.
     virtual std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const = 0;
     // Classifies the current record of `rows` (browsing), posting what it changes.
-    virtual RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const = 0;
+    virtual RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const = 0;
 
     // Reads what the rules consult besides the court chart (code tables, entities); the windows
     // call it when they (re)open and before an automatic classification.

@@ -5,7 +5,7 @@
 #include "classify/AutomaticClassification.h"
 #include "classify/CourtChart.h"
 #include "classify/RowFields.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "db/Database.h"
 #include "db/SqlText.h"
 
@@ -13,8 +13,8 @@ namespace lrf::classify {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 
 const QString kEntity = QStringLiteral("EMPRESA");
 const QString kPatrimonial = QStringLiteral("BALCO");
@@ -65,8 +65,8 @@ const LookupColumn& allocationEntity() {
 }
 
 // The grid's first columns, the same in both windows.
-QList<data::GridColumn> commitmentColumns(const QString& functional, const QString& categoryTitle,
-                                          const QString& category, bool categoriesEditable) {
+QList<dataset::GridColumn> commitmentColumns(const QString& functional, const QString& categoryTitle,
+                                             const QString& category, bool categoriesEditable) {
     return {
         {QStringLiteral("NEMPG"), QStringLiteral("Empenho")},
         {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
@@ -205,7 +205,7 @@ bool carriesCommitments(const RowFields& row) {
 
 }  // namespace
 
-CommitmentClassification::CommitmentClassification(AllocationTable table, QList<data::GridColumn> columns,
+CommitmentClassification::CommitmentClassification(AllocationTable table, QList<dataset::GridColumn> columns,
                                                    QString functionalField, QString categoryField)
     : table_(std::move(table)),
       columns_(std::move(columns)),
@@ -215,7 +215,7 @@ CommitmentClassification::CommitmentClassification(AllocationTable table, QList<
 CellColour CommitmentClassification::cellColour(const RowFields& row, const QString& columnTitle,
                                                 const CourtChart& chart) const {
     const auto column = std::find_if(columns_.begin(), columns_.end(),
-                                     [&](const data::GridColumn& c) { return c.title == columnTitle; });
+                                     [&](const dataset::GridColumn& c) { return c.title == columnTitle; });
     if (column == columns_.end())
         return CellColour::Base;
     const QString& field = column->field;
@@ -229,7 +229,7 @@ CellColour CommitmentClassification::cellColour(const RowFields& row, const QStr
     return CellColour::Base;
 }
 
-RowOutcome CommitmentClassification::classifyCurrent(data::Dataset& rows, const CourtChart&) const {
+RowOutcome CommitmentClassification::classifyCurrent(dataset::Dataset& rows, const CourtChart&) const {
     const RowFields row = RowFields::current(rows);
     if (row.isBlank(categoryField_))
         return RowOutcome::Left;
@@ -290,7 +290,7 @@ QString CarriedCommitmentClassification::entityFilter(int entity, db::Connection
         db::sqlQuote(QString::number(entity)) + QStringLiteral("'"));
     QStringList terms;
     for (const db::Row& row : fichas.rows)
-        terms.append(QStringLiteral("FICHA = ") + data::valueAsText(row.value(0)));
+        terms.append(QStringLiteral("FICHA = ") + dataset::valueAsText(row.value(0)));
     return terms.isEmpty() ? QStringLiteral("FICHA = -1") : terms.join(QStringLiteral(" OR "));
 }
 

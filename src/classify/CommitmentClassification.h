@@ -13,18 +13,18 @@ namespace lrf::classify {
 class CommitmentClassification : public Classification {
 public:
     const AllocationTable& table() const override { return table_; }
-    const QList<data::GridColumn>& columns() const override { return columns_; }
+    const QList<dataset::GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
     void loadReferences(db::Connection& connection) override;
     AutomaticRunStyle automaticRunStyle() const override;
 
 protected:
     // `functionalField` and `categoryField`: the commitment's functional code and economic
     // category, as this set names them.
-    CommitmentClassification(AllocationTable table, QList<data::GridColumn> columns, QString functionalField,
-                             QString categoryField);
+    CommitmentClassification(AllocationTable table, QList<dataset::GridColumn> columns,
+                             QString functionalField, QString categoryField);
 
     // The part of the court chart the commitment's group and code are checked against (blank:
     // the whole chart).
@@ -36,7 +36,7 @@ protected:
 
 private:
     AllocationTable table_;
-    QList<data::GridColumn> columns_;
+    QList<dataset::GridColumn> columns_;
     QString functionalField_;
     QString categoryField_;
     ProgrammeCodes codes_;

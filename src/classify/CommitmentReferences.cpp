@@ -1,6 +1,6 @@
 #include "classify/CommitmentReferences.h"
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 #include "db/Database.h"
 
 namespace lrf::classify {
@@ -29,7 +29,7 @@ QList<QStringList> textColumns(db::Connection& connection, const QString& statem
     for (const db::Row& row : result.rows) {
         QStringList values;
         for (int index : indexes)
-            values.append(data::valueAsText(row.value(index)));
+            values.append(dataset::valueAsText(row.value(index)));
         rows.append(values);
     }
     return rows;

@@ -1,17 +1,17 @@
 #include "classify/CourtChart.h"
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 #include "db/Database.h"
 
 namespace lrf::classify {
 
 namespace {
 
-QList<data::FieldDef> chartFields() {
-    return {data::FieldDef::text(QStringLiteral("CODTIPO"), 5),
-            data::FieldDef::text(QStringLiteral("NUM_CONTABIL"), 18),
-            data::FieldDef::text(QStringLiteral("DESC_CONTABIL"), 150),
-            data::FieldDef::text(QStringLiteral("TIPO"), 1)};
+QList<dataset::FieldDef> chartFields() {
+    return {dataset::FieldDef::text(QStringLiteral("CODTIPO"), 5),
+            dataset::FieldDef::text(QStringLiteral("NUM_CONTABIL"), 18),
+            dataset::FieldDef::text(QStringLiteral("DESC_CONTABIL"), 150),
+            dataset::FieldDef::text(QStringLiteral("TIPO"), 1)};
 }
 
 }  // namespace
@@ -21,28 +21,28 @@ const QString CourtChart::kStatement = QStringLiteral(
     "SELECT A.*,B.TIPO FROM KARVO_CONPLA A INNER JOIN KARVO_TIPO B ON B.CODTIPO = A.CODTIPO");
 // clang-format on
 
-CourtChart::CourtChart() : CourtChart(data::Dataset(chartFields())) {}
+CourtChart::CourtChart() : CourtChart(dataset::Dataset(chartFields())) {}
 
-CourtChart::CourtChart(data::Dataset rows) : rows_(std::move(rows)) {
+CourtChart::CourtChart(dataset::Dataset rows) : rows_(std::move(rows)) {
     if (!rows_.isActive())
         rows_.createDataset();
     rows_.setName(QStringLiteral("CdsTipo"));
     groupField_ = rows_.requireField(QStringLiteral("CODTIPO"));
     const int numberField = rows_.requireField(QStringLiteral("NUM_CONTABIL"));
     for (int row = 0; row < rows_.rowCount(); ++row)
-        byNumber_[data::valueAsText(rows_.rowValues(row)[numberField])].append(row);
+        byNumber_[dataset::valueAsText(rows_.rowValues(row)[numberField])].append(row);
 }
 
 CourtChart CourtChart::load(db::Connection& connection) {
-    data::Dataset rows(chartFields());
+    dataset::Dataset rows(chartFields());
     rows.loadResult(connection.query(kStatement));
     return CourtChart(std::move(rows));
 }
 
-const data::Filter& CourtChart::filterFor(const QString& text) const {
+const dataset::Filter& CourtChart::filterFor(const QString& text) const {
     auto found = filters_.find(text);
     if (found == filters_.end()) {
-        data::Filter filter = data::Filter::parse(text);
+        dataset::Filter filter = dataset::Filter::parse(text);
         filter.bind(rows_.fields());
         found = filters_.insert(text, std::move(filter));
     }
@@ -53,10 +53,10 @@ bool CourtChart::contains(const QString& filter, const QString* group, const QSt
     const auto candidates = byNumber_.constFind(number);
     if (candidates == byNumber_.constEnd())
         return false;
-    const data::Filter& accepted = filterFor(filter);
+    const dataset::Filter& accepted = filterFor(filter);
     for (int row : *candidates) {
         const QList<QVariant>& values = rows_.rowValues(row);
-        if (group && data::valueAsText(values[groupField_]) != *group)
+        if (group && dataset::valueAsText(values[groupField_]) != *group)
             continue;
         if (accepted.accepts(values))
             return true;

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVector>
 
-#include "data/Dataset.h"
-#include "data/Filter.h"
+#include "dataset/Dataset.h"
+#include "dataset/Filter.h"
 
 namespace lrf::db {
 class Connection;
@@ -25,7 +25,7 @@ public:
 
     CourtChart();
     // The rows of kStatement (fields CODTIPO, NUM_CONTABIL, DESC_CONTABIL, TIPO).
-    explicit CourtChart(data::Dataset rows);
+    explicit CourtChart(dataset::Dataset rows);
     static CourtChart load(db::Connection& connection);
 
     // An account numbered `number` that the filter accepts (a blank filter: any account).
@@ -34,16 +34,16 @@ public:
     bool containsPair(const QString& filter, const QString& group, const QString& number) const;
 
     int size() const { return rows_.rowCount(); }
-    const data::Dataset& rows() const { return rows_; }
+    const dataset::Dataset& rows() const { return rows_; }
 
 private:
-    const data::Filter& filterFor(const QString& text) const;
+    const dataset::Filter& filterFor(const QString& text) const;
     bool contains(const QString& filter, const QString* group, const QString& number) const;
 
-    data::Dataset rows_;
+    dataset::Dataset rows_;
     int groupField_ = -1;
     QHash<QString, QVector<int>> byNumber_;
-    mutable QHash<QString, data::Filter> filters_;
+    mutable QHash<QString, dataset::Filter> filters_;
 };
 
 }  // namespace lrf::classify

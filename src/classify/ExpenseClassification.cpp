@@ -2,14 +2,14 @@
 
 #include "classify/CourtChart.h"
 #include "classify/RowFields.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::classify {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 using CourtCode = QPair<QString, QString>;
 
 const QString kCategory = QStringLiteral("CATEC");
@@ -163,7 +163,7 @@ ExpenseClassification::ExpenseClassification() {
         {kPatrimonial, QStringLiteral("Cód.Patr.")},
         {.field = kAppropriation,
          .title = QStringLiteral("Dotação"),
-         .displayPattern = data::kSignedMoneyPattern},
+         .displayPattern = dataset::kSignedMoneyPattern},
         {.field = kCourtAccount, .title = kAccountTitle, .editable = true},
         {.field = kCourtGroup, .title = kGroupTitle, .editable = true},
         {.field = kCourtCode, .title = kCodeTitle, .editable = true},
@@ -244,7 +244,7 @@ std::optional<QPair<QString, QString>> ExpenseClassification::healthCode(const R
     return code;
 }
 
-RowOutcome ExpenseClassification::classifyCurrent(data::Dataset& rows, const CourtChart& chart) const {
+RowOutcome ExpenseClassification::classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const {
     const RowFields row = RowFields::current(rows);
     std::optional<QString> account;
     if (row.text(kExtra) == QLatin1String("N"))

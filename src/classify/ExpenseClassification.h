@@ -13,11 +13,11 @@ public:
     ExpenseClassification();
 
     const AllocationTable& table() const override { return table_; }
-    const QList<data::GridColumn>& columns() const override { return columns_; }
+    const QList<dataset::GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
 
     // The health court group and code of an allocation; none outside function "10" or when no
     // health rule applies.
@@ -25,7 +25,7 @@ public:
 
 private:
     AllocationTable table_;
-    QList<data::GridColumn> columns_;
+    QList<dataset::GridColumn> columns_;
 };
 
 }  // namespace lrf::classify

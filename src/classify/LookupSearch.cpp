@@ -4,7 +4,7 @@
 
 namespace lrf::classify {
 
-using data::FieldDef;
+using dataset::FieldDef;
 
 // clang-format off
 const QString CourtAccountSearch::kStatement = QStringLiteral(

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 
 namespace lrf::classify {
 
@@ -14,7 +14,7 @@ struct CourtAccountSearch {
     enum class Column { Group, Code, Description };  // "Grupo", "Código", "Descrição Código Contabil"
 
     static const QString kStatement;  // every account, in group and number order
-    static QList<data::FieldDef> fields();
+    static QList<dataset::FieldDef> fields();
     // Blank text (after trimming): every account; otherwise the text as typed.
     static QString statement(Column column, const QString& text);
 };
@@ -24,7 +24,7 @@ struct CategorySearch {
     enum class Column { Category, Description };  // "Cat.Econ.", "Descrição"
 
     static const QString kStatement;
-    static QList<data::FieldDef> fields();
+    static QList<dataset::FieldDef> fields();
     // Blank text: every category; otherwise the trimmed text.
     static QString statement(Column column, const QString& text);
 };

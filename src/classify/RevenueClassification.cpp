@@ -2,14 +2,14 @@
 
 #include "classify/CourtChart.h"
 #include "classify/RowFields.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::classify {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 using CourtCode = QPair<QString, QString>;
 
 const QString kRevenueCode = QStringLiteral("CODRE");
@@ -228,7 +228,7 @@ std::optional<QPair<QString, QString>> RevenueClassification::courtCode(const Ro
     return code;
 }
 
-RowOutcome RevenueClassification::classifyCurrent(data::Dataset& rows, const CourtChart& chart) const {
+RowOutcome RevenueClassification::classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const {
     const RowFields row = RowFields::current(rows);
     if (!budgetary(row))
         return RowOutcome::Left;

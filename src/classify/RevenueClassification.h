@@ -13,11 +13,11 @@ public:
     RevenueClassification();
 
     const AllocationTable& table() const override { return table_; }
-    const QList<data::GridColumn>& columns() const override { return columns_; }
+    const QList<dataset::GridColumn>& columns() const override { return columns_; }
     CellColour cellColour(const RowFields& row, const QString& columnTitle,
                           const CourtChart& chart) const override;
     std::optional<LookupRequest> lookupFor(int keyCode, const RowFields& row) const override;
-    RowOutcome classifyCurrent(data::Dataset& rows, const CourtChart& chart) const override;
+    RowOutcome classifyCurrent(dataset::Dataset& rows, const CourtChart& chart) const override;
 
     // The first court account tried for a revenue code: its digits without dots, padded with
     // zeros on the right to eight, written digit.digit.pair.pair.pair ("1112.02" -> 1.1.12.02.00).
@@ -27,7 +27,7 @@ public:
 
 private:
     AllocationTable table_;
-    QList<data::GridColumn> columns_;
+    QList<dataset::GridColumn> columns_;
 };
 
 }  // namespace lrf::classify

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}
+}  // namespace lrf::dataset
 
 namespace lrf::classify {
 
@@ -13,8 +13,8 @@ namespace lrf::classify {
 // reads as "" or 0, as the grids show it.
 class RowFields {
 public:
-    RowFields(const data::Dataset& dataset, int row) : dataset_(dataset), row_(row) {}
-    static RowFields current(const data::Dataset& dataset) { return RowFields(dataset, -1); }
+    RowFields(const dataset::Dataset& dataset, int row) : dataset_(dataset), row_(row) {}
+    static RowFields current(const dataset::Dataset& dataset) { return RowFields(dataset, -1); }
 
     QString text(const QString& field) const;
     double number(const QString& field) const;
@@ -23,7 +23,7 @@ public:
     bool isBlank(const QString& field) const { return text(field).trimmed().isEmpty(); }
 
 private:
-    const data::Dataset& dataset_;
+    const dataset::Dataset& dataset_;
     int row_;
 };
 

@@ -19,11 +19,11 @@
 #include "common/TerminationSignals.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
-#include "data/ChartLoad.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
-#include "data/ExerciseStartup.h"
 #include "db/Database.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
+#include "exercise/ExerciseStartup.h"
 #include "generator/Generation.h"
 #include "viewer/ViewerSession.h"
 #include "viewer/report/ReportPainter.h"
@@ -106,8 +106,8 @@ config::Settings settingsFrom(const Arguments& arguments) {
 }
 
 // The exercise's start-up rules, as the desktop applies them at its first showing.
-data::ExerciseStartupResult openExercise(data::DataModule& dataModule, MessageSink& messages) {
-    const data::ExerciseStartupResult result = data::ExerciseStartup(dataModule, messages).run();
+exercise::ExerciseStartupResult openExercise(exercise::DataModule& dataModule, MessageSink& messages) {
+    const exercise::ExerciseStartupResult result = exercise::ExerciseStartup(dataModule, messages).run();
     if (!result.failure.isEmpty())
         QTextStream(stderr) << result.failure << '\n';
     return result;
@@ -125,8 +125,8 @@ int generateCommand(const Arguments& arguments) {
     QElapsedTimer total;
     total.start();
     ConsoleMessages messages;
-    data::DataModule dataModule(settingsFrom(arguments));
-    const data::ExerciseStartupResult exercise = openExercise(dataModule, messages);
+    exercise::DataModule dataModule(settingsFrom(arguments));
+    const exercise::ExerciseStartupResult exercise = openExercise(dataModule, messages);
     if (!exercise.ready())
         return kFailure;
     // Its warning has said why: a run without a four-digit exercise year is refused.
@@ -141,7 +141,7 @@ int generateCommand(const Arguments& arguments) {
             });
     }
 
-    if (!data::entityExists(dataModule, entity))
+    if (!exercise::entityExists(dataModule, entity))
         throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
 
     ConsoleProgress progress;
@@ -209,26 +209,27 @@ int chartLoadCommand(const Arguments& arguments) {
     if (!arguments.positional().isEmpty())
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
     ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
-    data::DataModule dataModule(settingsFrom(arguments));
+    exercise::DataModule dataModule(settingsFrom(arguments));
     if (!openExercise(dataModule, messages).ready())
         return kFailure;
 
     ConsoleProgress progress;
-    const data::ChartLoadReport report = data::ChartLoad(dataModule, messages, progress).run();
+    const exercise::ChartLoadReport report = exercise::ChartLoad(dataModule, messages, progress).run();
     QTextStream out(stdout);
     switch (report.outcome) {
-        case data::ChartLoadReport::Outcome::AlreadyLoaded:
-            out << "Plano de contas do TCE/RV já carregado (edição " << data::kExpectedChartEdition << ").\n";
+        case exercise::ChartLoadReport::Outcome::AlreadyLoaded:
+            out << "Plano de contas do TCE/RV já carregado (edição " << exercise::kExpectedChartEdition
+                << ").\n";
             return kSuccess;
-        case data::ChartLoadReport::Outcome::Declined:
+        case exercise::ChartLoadReport::Outcome::Declined:
             out << "Plano de contas do TCE/RV não carregado.\n";
             return kRefused;
-        case data::ChartLoadReport::Outcome::Loaded:
+        case exercise::ChartLoadReport::Outcome::Loaded:
             out << "Plano de contas do TCE/RV carregado: " << report.groupsWritten << " grupos, "
                 << report.accountsWritten << " contas, " << report.repeatsSkipped
                 << " repetidas ignoradas.\n";
             return kSuccess;
-        case data::ChartLoadReport::Outcome::Failed:
+        case exercise::ChartLoadReport::Outcome::Failed:
             break;
     }
     QTextStream err(stderr);
@@ -266,12 +267,12 @@ int classifyCommand(const Arguments& arguments) {
                            : 0;
 
     ConsoleMessages messages;
-    data::DataModule dataModule(settingsFrom(arguments));
+    exercise::DataModule dataModule(settingsFrom(arguments));
     if (!openExercise(dataModule, messages).ready())
         return kFailure;
 
     classification->loadReferences(dataModule.connection());
-    data::Dataset rows = classification->table().createDataset();
+    dataset::Dataset rows = classification->table().createDataset();
     classification->table().load(rows, dataModule.connection());
     if (entity != 0) {
         rows.setFilter(classification->entityFilter(entity, dataModule.connection()));
@@ -311,15 +312,15 @@ void printMenu(const QList<viewer::MenuEntry>& entries, int level, QTextStream& 
 }
 
 // One line of column names, then one line per conta; tabs between the values.
-void printTable(const data::Dataset& table, QTextStream& out) {
+void printTable(const dataset::Dataset& table, QTextStream& out) {
     QStringList names;
-    for (const data::FieldDef& field : table.fields())
+    for (const dataset::FieldDef& field : table.fields())
         names.append(field.name);
     out << names.join(QLatin1Char('\t')) << '\n';
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList values;
         for (const QVariant& value : table.rowValues(row))
-            values.append(data::valueAsText(value));
+            values.append(dataset::valueAsText(value));
         out << values.join(QLatin1Char('\t')) << '\n';
     }
 }
@@ -327,7 +328,7 @@ void printTable(const data::Dataset& table, QTextStream& out) {
 // The client record for the report's header; without a database the report still prints.
 viewer::ClientHeader clientHeaderFrom(const Arguments& arguments) {
     try {
-        data::DataModule dataModule(settingsFrom(arguments));
+        exercise::DataModule dataModule(settingsFrom(arguments));
         dataModule.openCurrent();
         return viewer::readClientHeader(dataModule);
     } catch (const Error& error) {

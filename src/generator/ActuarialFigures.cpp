@@ -1,7 +1,7 @@
 #include "generator/ActuarialFigures.h"
 
 #include "config/PathResolver.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "generator/SiblingFiles.h"
@@ -13,7 +13,7 @@ namespace {
 bool isExecutiveEntity(BlockContext& context) {
     if (context.entityCode() == 0)
         return false;
-    data::CommandDataset& entity =
+    dataset::CommandDataset& entity =
         context.queryAuxiliary(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = '") +
                                QString::number(context.entityCode()) + QStringLiteral("'"));
     entity.first();
@@ -26,7 +26,7 @@ struct Projection {
     double balance = 0;
 };
 
-Projection projectionOf(data::Dataset& years, int year) {
+Projection projectionOf(dataset::Dataset& years, int year) {
     Projection projection;
     if (years.locate(QStringLiteral("ANO"), year)) {
         projection.revenue =
@@ -46,7 +46,7 @@ void projection(BlockContext& context) {
     context.cancelCheck();
     Projection figures;
     if (executive) {
-        if (std::optional<data::Dataset> years = loadSiblingFile(context, kActuarialProjectionFile))
+        if (std::optional<dataset::Dataset> years = loadSiblingFile(context, kActuarialProjectionFile))
             figures = projectionOf(*years, config::integerFromText(context.conta().id()));
     }
     context.openPeriodicidade();

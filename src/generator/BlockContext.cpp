@@ -5,15 +5,15 @@
 #include "common/RunObserver.h"
 #include "config/PathResolver.h"
 #include "config/ProgramFiles.h"
-#include "data/DataModule.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
+#include "exercise/DataModule.h"
 #include "generator/Primitives.h"
 #include "generator/reuse/StatementReuse.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::generator {
 
-BlockContext::BlockContext(const RunParameters& parameters, data::DataModule& dataModule,
+BlockContext::BlockContext(const RunParameters& parameters, exercise::DataModule& dataModule,
                            RunObserver& observer, QString dataDirectory)
     : parameters_(parameters),
       dataModule_(dataModule),
@@ -55,14 +55,14 @@ QString BlockContext::rebuildMonthEndDate(const QString& month) {
     return monthEndDate_;
 }
 
-data::CommandDataset& BlockContext::run(data::CommandDataset& dataset, const QString& sql) {
+dataset::CommandDataset& BlockContext::run(dataset::CommandDataset& dataset, const QString& sql) {
     if (recorder_)
         recorder_(sql);
     dataset.openQuery(sql);
     return dataset;
 }
 
-data::CommandDataset& BlockContext::reusedOrRun(data::CommandDataset& dataset, const QString& sql) {
+dataset::CommandDataset& BlockContext::reusedOrRun(dataset::CommandDataset& dataset, const QString& sql) {
     if (reuse_) {
         if (const std::optional<db::Result> answer = reuse_->answer(sql)) {
             if (recorder_)
@@ -74,15 +74,15 @@ data::CommandDataset& BlockContext::reusedOrRun(data::CommandDataset& dataset, c
     return run(dataset, sql);
 }
 
-data::CommandDataset& BlockContext::query(const QString& sql) {
+dataset::CommandDataset& BlockContext::query(const QString& sql) {
     return reusedOrRun(dataModule_.generalQuery(), sql);
 }
 
-data::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) {
+dataset::CommandDataset& BlockContext::queryAuxiliary(const QString& sql) {
     return reusedOrRun(dataModule_.auxiliaryQuery(), sql);
 }
 
-data::CommandDataset& BlockContext::queryPrevious(const QString& sql) {
+dataset::CommandDataset& BlockContext::queryPrevious(const QString& sql) {
     return run(dataModule_.previousQuery(), sql);
 }
 
@@ -91,14 +91,14 @@ bool BlockContext::previousExerciseOpen() const {
 }
 
 double BlockContext::figure(const QString& sql, const QString& column) {
-    data::CommandDataset& result = query(sql);
+    dataset::CommandDataset& result = query(sql);
     result.first();
     return result.asDouble(column);
 }
 
-std::optional<data::Dataset> BlockContext::dataFileRecords(const manual::ManualFile& file,
-                                                           const QString& condition,
-                                                           manual::ConsolidatedRecords consolidated) const {
+std::optional<dataset::Dataset> BlockContext::dataFileRecords(
+    const manual::ManualFile& file, const QString& condition,
+    manual::ConsolidatedRecords consolidated) const {
     return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition, consolidated);
 }
 

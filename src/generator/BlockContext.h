@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "generator/RunParameters.h"
 #include "manual/ManualFiles.h"
 #include "model/AccountModel.h"
@@ -15,10 +15,12 @@ namespace lrf {
 class RunObserver;
 }  // namespace lrf
 
-namespace lrf::data {
-class DataModule;
+namespace lrf::dataset {
 class CommandDataset;
-}  // namespace lrf::data
+}  // namespace lrf::dataset
+namespace lrf::exercise {
+class DataModule;
+}  // namespace lrf::exercise
 
 namespace lrf::generator {
 
@@ -29,7 +31,7 @@ class StatementReuse;
 // exercise databases, the manual-entry data files, and the periodicidade and dados elements.
 class BlockContext {
 public:
-    BlockContext(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
+    BlockContext(const RunParameters& parameters, exercise::DataModule& dataModule, RunObserver& observer,
                  QString dataDirectory);
 
     // ---- run parameters
@@ -68,9 +70,9 @@ public:
     const QString& monthEndDate() const { return monthEndDate_; }
 
     // ---- queries (close, set the text, open; every statement is recorded for the trace)
-    data::CommandDataset& query(const QString& sql);           // general query dataset
-    data::CommandDataset& queryAuxiliary(const QString& sql);  // auxiliary query dataset
-    data::CommandDataset& queryPrevious(const QString& sql);   // previous exercise
+    dataset::CommandDataset& query(const QString& sql);           // general query dataset
+    dataset::CommandDataset& queryAuxiliary(const QString& sql);  // auxiliary query dataset
+    dataset::CommandDataset& queryPrevious(const QString& sql);   // previous exercise
     bool previousExerciseOpen() const;
     // Runs sql on the general query dataset and reads column of its first row as a number
     // (a null, or no row, reads as 0).
@@ -79,7 +81,7 @@ public:
     // ---- manual-entry data files in the exercise data directory: the run entity's records that
     // meet condition (for entity 0 as consolidated says); none when the file does not exist. A
     // file that cannot be read ends the run.
-    std::optional<data::Dataset> dataFileRecords(
+    std::optional<dataset::Dataset> dataFileRecords(
         const manual::ManualFile& file, const QString& condition = {},
         manual::ConsolidatedRecords consolidated = manual::ConsolidatedRecords::EveryEntity) const;
     const QString& dataDirectory() const { return dataDirectory_; }
@@ -105,11 +107,11 @@ public:
     void setStatementReuse(StatementReuse* reuse) { reuse_ = reuse; }
 
 private:
-    data::CommandDataset& run(data::CommandDataset& dataset, const QString& sql);
-    data::CommandDataset& reusedOrRun(data::CommandDataset& dataset, const QString& sql);
+    dataset::CommandDataset& run(dataset::CommandDataset& dataset, const QString& sql);
+    dataset::CommandDataset& reusedOrRun(dataset::CommandDataset& dataset, const QString& sql);
 
     const RunParameters& parameters_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     RunObserver& observer_;
     QString dataDirectory_;
     QString monthEndDate_;

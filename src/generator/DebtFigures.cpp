@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"
@@ -85,7 +85,7 @@ QString pensionPaymentsQuery(const BlockContext& context, Exercise exercise) {
 }
 
 double valueOf(BlockContext& context, Exercise exercise, const QString& sql) {
-    data::CommandDataset& result =
+    dataset::CommandDataset& result =
         exercise == Exercise::Previous ? context.queryPrevious(sql) : context.query(sql);
     result.first();
     return result.asDouble(QStringLiteral("valor"));
@@ -121,7 +121,7 @@ void pensionDebt(BlockContext& context) {
 // Typed by the user when the previous exercise's database could not be opened: the first
 // record of the conta's code (of the entity, or of any entity for entity 0).
 double typedPreviousPensionDebt(BlockContext& context) {
-    const std::optional<data::Dataset> debts = context.dataFileRecords(
+    const std::optional<dataset::Dataset> debts = context.dataFileRecords(
         manual::manualFile(manual::ManualFileKind::PreviousDebt),
         QStringLiteral(" codigo = '") + sqlQuote(context.courtCode()) + QStringLiteral("'"));
     return !debts || debts->isEmpty() ? 0 : debts->asDouble(QStringLiteral("VALOR"));
@@ -177,7 +177,7 @@ void amortisedAdditionalCredit(BlockContext& context) {
         QStringLiteral("SELECT COALESCE(SUM(TOTOR),0) AS CREDITO FROM RECDIS WHERE BALCO_TCE IN ('2.1.15.00.00','2.1.16.00.00','8.1.15.00.00','8.1.16.00.00') ")
       + context.entityFilter(QStringLiteral(" AND EMPRESA = '"));
     // clang-format on
-    data::CommandDataset& budget = context.queryAuxiliary(creditBudget);
+    dataset::CommandDataset& budget = context.queryAuxiliary(creditBudget);
     budget.first();
     const QString guard =
         budget.asDouble(QStringLiteral("CREDITO")) == 0 ? QStringLiteral(" AND A.FICHA = -1 ") : QString();

@@ -1,6 +1,6 @@
 #include "generator/DeductionFigures.h"
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
@@ -43,7 +43,7 @@ void movement(BlockContext& context, DeductionKind kind) {
             + allocationCondition(context, kind, pass)
             + context.entityFilter(kEntityPrefix);
         // clang-format on
-        data::CommandDataset& result = context.query(sql);
+        dataset::CommandDataset& result = context.query(sql);
         result.first();
         context.openPeriodicidade();
         context.appendDados(u"valor_atualizado"_s, result.asDouble(u"atualizada"_s));

@@ -6,7 +6,7 @@
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/FigureFamily.h"
 #include "generator/reuse/SecondCore.h"
@@ -148,8 +148,8 @@ struct ModelWalk {
 
 // The figure blocks' side of one attachment: their context and the reuse of what it fetched.
 struct AttachmentFigures {
-    AttachmentFigures(const RunParameters& parameters, data::DataModule& dataModule, RunObserver& observer,
-                      const QString& dataDirectory, bool reuseStatements,
+    AttachmentFigures(const RunParameters& parameters, exercise::DataModule& dataModule,
+                      RunObserver& observer, const QString& dataDirectory, bool reuseStatements,
                       std::function<void(const QString&)> recorder)
         : context(parameters, dataModule, observer, dataDirectory),
           reuse([&dataModule](const QString& sql) { return dataModule.connection().query(sql); }) {
@@ -168,8 +168,8 @@ struct AttachmentFigures {
 class SecondCoreWalk {
 public:
     SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
-                   const GenerationObserver& runObserver, data::DataModule& dataModule,
-                   const data::DataModule::StatementTrace& trace, const QString& dataDirectory,
+                   const GenerationObserver& runObserver, exercise::DataModule& dataModule,
+                   const exercise::DataModule::StatementTrace& trace, const QString& dataDirectory,
                    bool reuseStatements, const std::function<void(const QString&)>& recorder,
                    const std::vector<std::unique_ptr<FigureFamily>>& families)
         : places_(places),
@@ -206,7 +206,7 @@ private:
     }
 
     const std::vector<OpcaoPlace>& places_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     SecondCore core_;
     AttachmentFigures figures_;
     ModelWalk walk_;
@@ -214,7 +214,7 @@ private:
 
 }  // namespace
 
-DocumentAssembly::DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer,
+DocumentAssembly::DocumentAssembly(exercise::DataModule& dataModule, GenerationObserver& observer,
                                    MessageSink& messages)
     : dataModule_(dataModule), observer_(observer), messages_(messages), families_(figureFamilies()) {}
 

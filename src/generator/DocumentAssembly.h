@@ -12,9 +12,9 @@ namespace lrf {
 class MessageSink;
 }  // namespace lrf
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::generator {
 
@@ -41,7 +41,7 @@ public:
 // figure blocks add their periodicidades, and writes "lrfcapturacontas.xml".
 class DocumentAssembly {
 public:
-    DocumentAssembly(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages);
+    DocumentAssembly(exercise::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages);
     ~DocumentAssembly();
 
     // The figure families the cadastros dispatch to; by default every family of the program.
@@ -57,7 +57,7 @@ public:
 
     // A second attachment, inside its own read-only snapshot, whose thread computes opcoes while
     // this one computes the others (null: every figure through the data module's attachment).
-    void setSecondAttachment(data::DataModule* dataModule) { secondAttachment_ = dataModule; }
+    void setSecondAttachment(exercise::DataModule* dataModule) { secondAttachment_ = dataModule; }
 
     // Returns whether the file was written. A cancel ends the run silently; any error shows
     // "ERRO: " and its text; neither writes anything.
@@ -69,13 +69,13 @@ public:
 private:
     void assemble(const RunParameters& parameters);
 
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     GenerationObserver& observer_;
     MessageSink& messages_;
     std::vector<std::unique_ptr<FigureFamily>> families_;
     std::function<void(const QString&)> recorder_;
     bool reuseStatements_ = true;
-    data::DataModule* secondAttachment_ = nullptr;
+    exercise::DataModule* secondAttachment_ = nullptr;
     QString writtenFile_;
 };
 

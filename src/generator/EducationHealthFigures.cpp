@@ -189,7 +189,7 @@ double healthFileValue(BlockContext& context, const QString& month, const QStrin
         + u" AND CODIGO = '"_s + sqlQuote(context.courtCode()) + u"'"_s;
     // clang-format on
     // A consolidated run reads the lines typed for the consolidated entity, never another entity's.
-    const std::optional<data::Dataset> records =
+    const std::optional<dataset::Dataset> records =
         context.dataFileRecords(manual::manualFile(manual::ManualFileKind::HealthExpense), condition,
                                 manual::ConsolidatedRecords::EntityZero);
     return records && !records->isEmpty() ? records->asDouble(field) : 0;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
@@ -31,7 +31,7 @@ void appropriationAndLiquidation(BlockContext& context) {
                             "select (coalesce(sum(a.dotac),0) + coalesce(sum(a.altdo),0)) as dotacao, "
                             "coalesce(sum(a.liqmes),0) as liquidacao ") +
                         expenseOfBimester(context);
-    data::CommandDataset& result = context.query(sql);
+    dataset::CommandDataset& result = context.query(sql);
     result.first();
     context.openPeriodicidade();
     context.appendDados(QStringLiteral("valor_atualizado"), result.asDouble(QStringLiteral("dotacao")));

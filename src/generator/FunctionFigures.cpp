@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/RunObserver.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
@@ -45,7 +45,7 @@ struct PairConditions {
 void forEachPair(BlockContext& context, const QString& listQuery, const QString& tipoId,
                  const std::function<void(const FunctionPair&)>& computeFigures) {
     std::vector<FunctionPair> pairs;
-    data::CommandDataset& list = context.queryAuxiliary(listQuery);
+    dataset::CommandDataset& list = context.queryAuxiliary(listQuery);
     for (list.first(); !list.eof(); list.next())
         pairs.push_back({list.asText(u"FUNCAO"_s), list.asText(u"SUBFUNCAO"_s), list.asText(u"TIPO"_s)});
 
@@ -179,7 +179,7 @@ void movement(BlockContext& context, const MovementQuery& query, const QString& 
                         const QString sql =
                             movementStatement(query, pair, where, month, context.firstDay(month), lastDay,
                                               month == months.first());
-                        data::CommandDataset& result = context.query(sql);
+                        dataset::CommandDataset& result = context.query(sql);
                         result.first();
                         context.openPeriodicidade();
                         // Without a DESPESA_NIVEL row for the pair the query gives no row: the figures read

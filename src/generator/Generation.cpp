@@ -10,8 +10,8 @@
 #include "config/PathResolver.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
-#include "data/ExerciseStartup.h"
+#include "exercise/DataModule.h"
+#include "exercise/ExerciseStartup.h"
 #include "generator/SiblingFiles.h"
 #include "model/AccountModel.h"
 
@@ -40,27 +40,27 @@ bool refuse(MessageSink& messages, const QString& text) {
 // Another attachment to the exercise databases the module has open, for the second core of a run;
 // none where the run must stay on one attachment or the module already works inside a transaction
 // (its figures could not be read at the moment of that transaction).
-std::unique_ptr<data::DataModule> secondAttachment(data::DataModule& dataModule,
-                                                   const GenerationChoice& choice) {
+std::unique_ptr<exercise::DataModule> secondAttachment(exercise::DataModule& dataModule,
+                                                       const GenerationChoice& choice) {
     if (!choice.secondAttachment || choice.statementsOneByOne || !dataModule.isCurrentOpen() ||
         dataModule.connection().inTransaction())
         return nullptr;
-    auto second = std::make_unique<data::DataModule>(dataModule.settings());
+    auto second = std::make_unique<exercise::DataModule>(dataModule.settings());
     second->openCurrent();
     if (dataModule.isPreviousOpen())
         second->openPrevious();
     return second;
 }
 
-bool hasRows(data::DataModule& dataModule, const QString& sql) {
-    data::CommandDataset& aux = dataModule.auxiliaryQuery();
+bool hasRows(exercise::DataModule& dataModule, const QString& sql) {
+    dataset::CommandDataset& aux = dataModule.auxiliaryQuery();
     aux.openQuery(sql);
     return !aux.isEmpty();
 }
 
 }  // namespace
 
-std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSink& messages,
+std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, MessageSink& messages,
                                         const GenerationChoice& choice) {
     const config::Settings& settings = dataModule.settings();
     if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
@@ -108,13 +108,13 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     parameters.firstMonth = RunParameters::firstMonthOf(parameters.bimester);
     parameters.secondMonth = RunParameters::secondMonthOf(parameters.bimester);
     // The client record is read afresh for every run: its year is the exercise of the database.
-    data::CommandDataset& client = dataModule.clientRecord();
+    dataset::CommandDataset& client = dataModule.clientRecord();
     client.close();
     client.open();
     client.first();
     parameters.exerciseYear = client.asText(QStringLiteral("MEXER"));
-    if (!data::isExerciseYear(parameters.exerciseYear)) {
-        refuse(messages, data::invalidExerciseYearMessage(parameters.exerciseYear));
+    if (!exercise::isExerciseYear(parameters.exerciseYear)) {
+        refuse(messages, exercise::invalidExerciseYearMessage(parameters.exerciseYear));
         return std::nullopt;
     }
     parameters.entityCode = choice.entityCode;
@@ -122,21 +122,21 @@ std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSin
     return parameters;
 }
 
-GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
-                           const GenerationChoice& choice,
+GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver& observer,
+                           MessageSink& messages, const GenerationChoice& choice,
                            std::function<void(const QString&)> statementRecorder, QString* writtenFile) {
     observer.takeCancelRequest();
     // However the run ends (refusal, cancel, error), no cancel request outlives it and the
     // auxiliary dataset is left without a filter.
-    const data::FilterReset auxiliaryFilter(dataModule.auxiliaryQuery());
+    const dataset::FilterReset auxiliaryFilter(dataModule.auxiliaryQuery());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
     // Every figure of the document is read at one moment, and the job writes nothing. The second
     // attachment's snapshot starts right after the first one's: a moment later, as near as two
     // transactions can start.
-    std::unique_ptr<data::DataModule> second;
-    std::optional<data::ReadOnlySnapshot> snapshot;
-    std::optional<data::ReadOnlySnapshot> secondSnapshot;
+    std::unique_ptr<exercise::DataModule> second;
+    std::optional<exercise::ReadOnlySnapshot> snapshot;
+    std::optional<exercise::ReadOnlySnapshot> secondSnapshot;
     std::optional<RunParameters> parameters;
     try {
         second = secondAttachment(dataModule, choice);

@@ -12,9 +12,9 @@ namespace lrf {
 class MessageSink;
 }  // namespace lrf
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::generator {
 
@@ -35,15 +35,15 @@ struct GenerationChoice {
 // health and education allocations (refusals), the sibling modules' files (warnings), the
 // layout version of the account model (refusal), the months, the exercise year and the entity.
 // Messages go to messages; none when the run may start.
-std::optional<RunParameters> prepareRun(data::DataModule& dataModule, MessageSink& messages,
+std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, MessageSink& messages,
                                         const GenerationChoice& choice);
 
 enum class GenerationOutcome { Refused, Written, NotWritten };
 
 // The whole "Gerar XML" procedure: clears the cancel flag, checks, locks the controls, runs the
 // document assembly, reports success.
-GenerationOutcome generate(data::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
-                           const GenerationChoice& choice,
+GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver& observer,
+                           MessageSink& messages, const GenerationChoice& choice,
                            std::function<void(const QString&)> statementRecorder = {},
                            QString* writtenFile = nullptr);
 

@@ -16,7 +16,7 @@ const QString kTarget = QStringLiteral("Meta Fiscal da LDO");
 
 // Half the bimester's amount of the entity's line whose code is the conta's value as the model
 // writes it; 0 when the entity has no such line.
-double guaranteeHalf(data::Dataset& guarantees, const BlockContext& context) {
+double guaranteeHalf(dataset::Dataset& guarantees, const BlockContext& context) {
     if (!guarantees.locate(QStringLiteral("codigo"), context.conta().value()))
         return 0;
     return guarantees.asDouble(QStringLiteral("VALOR") + context.bimesterDigit()) / 2;
@@ -25,7 +25,7 @@ double guaranteeHalf(data::Dataset& guarantees, const BlockContext& context) {
 // One periodicidade per month of the bimester, each with half the bimester's amount.
 void guarantees(BlockContext& context) {
     // Entity 0 reads the lines typed for entity 0, not every entity's.
-    std::optional<data::Dataset> lines = context.dataFileRecords(
+    std::optional<dataset::Dataset> lines = context.dataFileRecords(
         manual::manualFile(manual::ManualFileKind::Guarantees), {}, manual::ConsolidatedRecords::EntityZero);
     for (int month = 0; month < 2; ++month) {
         const double half = lines ? guaranteeHalf(*lines, context) : 0;
@@ -54,7 +54,7 @@ void creditOperations(BlockContext& context) {
 void fiscalTargets(BlockContext& context) {
     double nominal = 0;
     double primary = 0;
-    if (std::optional<data::Dataset> lines = loadSiblingFile(context, kBudgetGuidelinesComparisonFile)) {
+    if (std::optional<dataset::Dataset> lines = loadSiblingFile(context, kBudgetGuidelinesComparisonFile)) {
         struct Line {
             int number;
             double* target;

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"
@@ -17,7 +17,7 @@ const QString kCash = QStringLiteral("Disponibilidades");
 // conta's value as the model writes it; 0 without the file or such a record.
 void obligations(BlockContext& context) {
     double figure = 0;
-    if (std::optional<data::Dataset> records =
+    if (std::optional<dataset::Dataset> records =
             context.dataFileRecords(manual::manualFile(manual::ManualFileKind::Obligations))) {
         if (records->locate(QStringLiteral("tipo"), context.conta().value()))
             figure = records->asDouble(QStringLiteral("valor"));
@@ -72,7 +72,7 @@ void cashBalance(BlockContext& context) {
                           + QStringLiteral(") as SALDO ")
                           + kChartAccounts + line->chartSelection;
         // clang-format on
-        data::CommandDataset& balances = context.query(sql);
+        dataset::CommandDataset& balances = context.query(sql);
         for (balances.first(); !balances.eof(); balances.next())
             figure += balances.asDouble(QStringLiteral("SALDO"));
     }

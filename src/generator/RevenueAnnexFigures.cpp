@@ -10,7 +10,8 @@ namespace {
 // VALOR of the entity's first record of the data file that meets condition; 0 when the file does
 // not exist or no record does.
 double valueFromDataFile(BlockContext& context, manual::ManualFileKind kind, const QString& condition) {
-    const std::optional<data::Dataset> records = context.dataFileRecords(manual::manualFile(kind), condition);
+    const std::optional<dataset::Dataset> records =
+        context.dataFileRecords(manual::manualFile(kind), condition);
     if (!records || records->isEmpty())
         return 0;
     return records->asDouble(QStringLiteral("VALOR"));

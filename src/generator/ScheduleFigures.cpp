@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/Error.h"
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 #include "manual/ManualFiles.h"
@@ -48,10 +48,10 @@ void financialProgramming(BlockContext& context) {
     const QString entitySql = QStringLiteral("SELECT * FROM TABEMPRESA ") +
                               context.entityFilter(QStringLiteral(" where empresa = '")) +
                               QStringLiteral(" ORDER BY EMPRESA ASCENDING");
-    data::CommandDataset& entities = context.queryAuxiliary(entitySql);
+    dataset::CommandDataset& entities = context.queryAuxiliary(entitySql);
     for (entities.first(); !entities.eof(); entities.next()) {
         std::array<double, 12> totals{};
-        data::CommandDataset& lines =
+        dataset::CommandDataset& lines =
             context.query(scheduleQuery(entities.asText(QStringLiteral("EMPRESA"))));
         for (lines.first(); !lines.eof(); lines.next())
             for (std::size_t m = 0; m < totals.size(); ++m)
@@ -73,8 +73,8 @@ const std::array<const char*, 11> kPartnershipDados{
     "valor_exercicio07",       "valor_exercicio08",    "valor_exercicio09"};
 
 // The window keeps the amounts as typed text; a file whose amounts are numbers is read as it stands.
-double partnershipAmount(const data::Dataset& file, const QString& field) {
-    if (data::isNumericType(file.field(field).type))
+double partnershipAmount(const dataset::Dataset& file, const QString& field) {
+    if (dataset::isNumericType(file.field(field).type))
         return file.asDouble(field);
     return manual::amountFromTypedText(file.asText(field));
 }
@@ -84,7 +84,7 @@ double partnershipAmount(const data::Dataset& file, const QString& field) {
 void publicPrivatePartnerships(BlockContext& context) {
     std::array<double, 11> amounts{};
     context.conta().setValue(QStringLiteral("De Caráter Continuado Derivada das PPP"));
-    if (std::optional<data::Dataset> file =
+    if (std::optional<dataset::Dataset> file =
             context.dataFileRecords(manual::manualFile(manual::ManualFileKind::PublicPrivatePartnership))) {
         if (!file->isEmpty())
             for (std::size_t year = 0; year < amounts.size(); ++year)

@@ -3,16 +3,16 @@
 #include <QFileInfo>
 
 #include "config/ProgramFiles.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 #include "generator/BlockContext.h"
 
 namespace lrf::generator {
 
-std::optional<data::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName) {
+std::optional<dataset::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName) {
     const QString path = config::findFileIgnoringCase(context.dataDirectory(), fileName);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    return data::loadDataPacket(path);
+    return dataset::loadDataPacket(path);
 }
 
 }  // namespace lrf::generator

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::generator {
 
@@ -22,6 +22,6 @@ inline const QString kActuarialProjectionFile = QStringLiteral("ANX13_RPPSS_P441
 
 // The file's records; none when the file does not exist. A file that exists but cannot be read
 // ends the run with an error naming it.
-std::optional<data::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName);
+std::optional<dataset::Dataset> loadSiblingFile(const BlockContext& context, const QString& fileName);
 
 }  // namespace lrf::generator

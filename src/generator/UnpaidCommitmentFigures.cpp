@@ -1,6 +1,6 @@
 #include "generator/UnpaidCommitmentFigures.h"
 
-#include "data/CommandDataset.h"
+#include "dataset/CommandDataset.h"
 #include "generator/BlockContext.h"
 #include "generator/Primitives.h"
 
@@ -40,7 +40,7 @@ QString courtSelection(const BlockContext& context, const QString& alias, const 
 }
 
 double auxiliaryFigure(BlockContext& context, const QString& sql, const QString& column) {
-    data::CommandDataset& result = context.queryAuxiliary(sql);
+    dataset::CommandDataset& result = context.queryAuxiliary(sql);
     result.first();
     return result.asDouble(column);
 }
@@ -64,7 +64,7 @@ double paidInMonth(BlockContext& context, const RestosKind& kind, const QString&
       + QStringLiteral("GROUP BY A.PKEMP,A.NUMSUB");
     // clang-format on
     double sum = 0;
-    data::CommandDataset& payments = context.queryAuxiliary(candidates);
+    dataset::CommandDataset& payments = context.queryAuxiliary(candidates);
     for (payments.first(); !payments.eof(); payments.next()) {
         const QString pkemp = sqlQuote(payments.asText(QStringLiteral("PKEMP")));
         const QString numsub = sqlQuote(payments.asText(QStringLiteral("NUMSUB")));
@@ -129,18 +129,18 @@ const QString kEarlierHealth = QStringLiteral("SELECT SUM(A.PROCESSADO) AS PROCE
 // clang-format on
 
 // Runs the inscription statement of the first text on the general query dataset.
-data::CommandDataset& inscription(BlockContext& context, const QString& firstText) {
+dataset::CommandDataset& inscription(BlockContext& context, const QString& firstText) {
     // clang-format off
     const QString sql = firstText + sqlQuote(context.courtGroup()) + QStringLiteral("' ")
                       + QStringLiteral("AND B.COD_TCE = '") + sqlQuote(context.courtCode()) + QStringLiteral("' ")
                       + context.entityFilter(QStringLiteral(" AND A.EMPRESA = '")) + QStringLiteral(" ");
     // clang-format on
-    data::CommandDataset& result = context.query(sql);
+    dataset::CommandDataset& result = context.query(sql);
     result.first();
     return result;
 }
 
-void appendColumn(BlockContext& context, const QString& dados, const data::CommandDataset& result,
+void appendColumn(BlockContext& context, const QString& dados, const dataset::CommandDataset& result,
                   const QString& column) {
     context.appendDados(dados, result.asDouble(column));
 }
@@ -157,14 +157,14 @@ void inscribedAtEnd(BlockContext& context) {
 
 void educationInscribed(BlockContext& context) {
     context.openPeriodicidade();
-    const data::CommandDataset& result = inscription(context, kEarlierEducation);
+    const dataset::CommandDataset& result = inscription(context, kEarlierEducation);
     appendColumn(context, QStringLiteral("valor_processado"), result, QStringLiteral("PROCESSADO"));
     appendColumn(context, QStringLiteral("valor_naoprocessado"), result, QStringLiteral("NPROCESSADO"));
 }
 
 void healthInscribed(BlockContext& context) {
     context.openPeriodicidade();
-    const data::CommandDataset& earlier = inscription(context, kEarlierHealth);
+    const dataset::CommandDataset& earlier = inscription(context, kEarlierHealth);
     appendColumn(context, QStringLiteral("valor_processado"), earlier, QStringLiteral("PROCESSADO"));
     appendColumn(context, QStringLiteral("valor_naoprocessado"), earlier, QStringLiteral("NPROCESSADO"));
     appendColumn(context, QStringLiteral("valor_insuficienciafinanceira"),

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/Error.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 
 namespace lrf::manual {
 
@@ -22,10 +22,10 @@ bool AnnexFile::exists() const {
     return QFileInfo::exists(path());
 }
 
-data::Dataset AnnexFile::load() const {
-    data::Dataset dataset(declaration_.fields);
+dataset::Dataset AnnexFile::load() const {
+    dataset::Dataset dataset(declaration_.fields);
     dataset.setName(declaration_.datasetName);
-    dataset.loadFrom(data::loadDataPacket(path()));
+    dataset.loadFrom(dataset::loadDataPacket(path()));
     dataset.setInsertsRefused(true);
     if (!declaration_.indexField.isEmpty())
         dataset.sortBy({declaration_.indexField});
@@ -33,12 +33,12 @@ data::Dataset AnnexFile::load() const {
     return dataset;
 }
 
-data::Dataset AnnexFile::build(const QList<int>& entities) const {
+dataset::Dataset AnnexFile::build(const QList<int>& entities) const {
     return buildFixedRows(declaration_, entities);
 }
 
-void AnnexFile::save(const data::Dataset& dataset) const {
-    data::saveDataPacket(dataset, path());
+void AnnexFile::save(const dataset::Dataset& dataset) const {
+    dataset::saveDataPacket(dataset, path());
 }
 
 QString AnnexFile::setDamagedFileAside() const {
@@ -52,7 +52,7 @@ QString AnnexFile::setDamagedFileAside() const {
     return aside;
 }
 
-QList<int> entitiesWithoutRecords(const data::Dataset& dataset, const ManualFile& declaration,
+QList<int> entitiesWithoutRecords(const dataset::Dataset& dataset, const ManualFile& declaration,
                                   const QList<int>& entities) {
     const int entityField = dataset.requireField(declaration.entityField);
     QSet<int> present;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "manual/ManualFiles.h"
 
 namespace lrf::manual {
@@ -20,14 +20,14 @@ public:
     bool exists() const;
 
     // Every record of the file in the declared fields, in the declared order (guarantees by code),
-    // inserts refused. Throws data::DataError naming the file when it cannot be read or lacks a
+    // inserts refused. Throws dataset::DataError naming the file when it cannot be read or lacks a
     // declared field.
-    data::Dataset load() const;
+    dataset::Dataset load() const;
     // The fixed rows of the entities, every amount 0, in the declared order.
-    data::Dataset build(const QList<int>& entities) const;
+    dataset::Dataset build(const QList<int>& entities) const;
     // Writes every record, whatever the dataset's filter, through a temporary file that replaces
-    // the previous one only once complete. Throws data::DataError naming the file.
-    void save(const data::Dataset& dataset) const;
+    // the previous one only once complete. Throws dataset::DataError naming the file.
+    void save(const dataset::Dataset& dataset) const;
     // Renames a file that cannot be read to NAME.danificado (NAME.danificado2, 3 ... when that is
     // taken) and returns the new path; the file's bytes stay as they were. Throws lrf::Error.
     QString setDamagedFileAside() const;
@@ -38,7 +38,7 @@ private:
 };
 
 // The entities of the list that have no record in the dataset (entities created after the file).
-QList<int> entitiesWithoutRecords(const data::Dataset& dataset, const ManualFile& declaration,
+QList<int> entitiesWithoutRecords(const dataset::Dataset& dataset, const ManualFile& declaration,
                                   const QList<int>& entities);
 
 }  // namespace lrf::manual

@@ -7,14 +7,14 @@
 #include "common/BrazilianLocale.h"
 #include "common/Error.h"
 #include "config/ProgramFiles.h"
-#include "data/DataPacket.h"
+#include "dataset/DataPacket.h"
 
 namespace lrf::manual {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 
 FieldDef integer(const char* name) {
     return FieldDef::of(QString::fromLatin1(name), FieldType::Integer);
@@ -26,8 +26,8 @@ FieldDef text(const char* name, int width) {
     return FieldDef::text(QString::fromLatin1(name), width);
 }
 
-using data::kMoneyPattern;
-using data::kSignedMoneyPattern;
+using dataset::kMoneyPattern;
+using dataset::kSignedMoneyPattern;
 const QString kEveryEntity = QStringLiteral("SELECT * FROM TABEMPRESA");
 const QString kEveryEntityByCode = QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA");
 
@@ -255,25 +255,25 @@ QStringList healthMonths() {
     return months;
 }
 
-data::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities) {
-    data::Dataset dataset(file.fields);
+dataset::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities) {
+    dataset::Dataset dataset(file.fields);
     dataset.setName(file.datasetName);
     dataset.createDataset();
     dataset.setInsertsRefused(true);
     const bool health = file.kind == ManualFileKind::HealthExpense;
     const QStringList months = health ? healthMonths() : QStringList{QString()};
     {
-        const data::BuildingScope building(dataset);
+        const dataset::BuildingScope building(dataset);
         for (int entity : entities) {
             for (const QString& month : months) {
                 for (const FixedRow& row : file.fixedRows) {
                     dataset.append();
-                    for (const data::FieldDef& field : file.fields) {
+                    for (const dataset::FieldDef& field : file.fields) {
                         // Amounts start at zero: the PPP texts as "0", the numbers as 0.
                         if (field.type == FieldType::Double)
                             dataset.setValue(field.name, 0.0);
                         else if (file.kind == ManualFileKind::PublicPrivatePartnership &&
-                                 data::isTextType(field.type))
+                                 dataset::isTextType(field.type))
                             dataset.setValue(field.name, QStringLiteral("0"));
                     }
                     dataset.setValue(file.entityField, entity);
@@ -298,11 +298,11 @@ QString manualFilePath(const ManualFile& file, const QString& dataDirectory) {
     return config::findFileIgnoringCase(dataDirectory, file.fileName);
 }
 
-std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory) {
+std::optional<dataset::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory) {
     const QString path = manualFilePath(file, dataDirectory);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    return data::loadDataPacket(path);
+    return dataset::loadDataPacket(path);
 }
 
 double amountFromTypedText(const QString& text) {
@@ -372,10 +372,10 @@ QString typedAmountText(const QString& typed, int width) {
     return text;
 }
 
-std::optional<data::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
-                                           int entityCode, const QString& condition,
-                                           ConsolidatedRecords consolidated) {
-    std::optional<data::Dataset> dataset = loadManualFile(file, dataDirectory);
+std::optional<dataset::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
+                                              int entityCode, const QString& condition,
+                                              ConsolidatedRecords consolidated) {
+    std::optional<dataset::Dataset> dataset = loadManualFile(file, dataDirectory);
     if (!dataset)
         return std::nullopt;
     QStringList parts;

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/Dataset.h"
-#include "data/Field.h"
-#include "data/GridColumn.h"
+#include "dataset/Dataset.h"
+#include "dataset/Field.h"
+#include "dataset/GridColumn.h"
 
 namespace lrf::manual {
 
@@ -45,14 +45,14 @@ struct ManualFile {
     QString caption{};      // that window's caption
     QString datasetName{};  // the window's dataset
     QString fileName{};     // in the data directory, matched without regard to case
-    QList<data::FieldDef> fields{};
-    QString entityField{};              // the column holding the entity code
-    QString codeField{};                // the column the fixed rows' code goes into (empty: none)
-    QString titleField{};               // the column the fixed rows' title goes into (empty: none)
-    QString entityQuery{};              // the entities that get fixed rows, in this order
-    QList<FixedRow> fixedRows{};        // per entity (per month for the health file)
-    QList<data::GridColumn> columns{};  // the grid, in display order
-    QString indexField{};               // rows kept in this column's order (empty: as built)
+    QList<dataset::FieldDef> fields{};
+    QString entityField{};                 // the column holding the entity code
+    QString codeField{};                   // the column the fixed rows' code goes into (empty: none)
+    QString titleField{};                  // the column the fixed rows' title goes into (empty: none)
+    QString entityQuery{};                 // the entities that get fixed rows, in this order
+    QList<FixedRow> fixedRows{};           // per entity (per month for the health file)
+    QList<dataset::GridColumn> columns{};  // the grid, in display order
+    QString indexField{};                  // rows kept in this column's order (empty: as built)
     AnnexWindowStyle window{};
 };
 
@@ -64,14 +64,14 @@ QStringList healthMonths();
 // The file with its fixed rows for the given entities, every amount 0 (the PPP texts "0"):
 // entity by entity in the given order, the fixed rows in declaration order within each (for the
 // health file month by month, the three codes within each month). Inserts are refused afterwards.
-data::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities);
+dataset::Dataset buildFixedRows(const ManualFile& file, const QList<int>& entities);
 
 // The data file's path in directory (an existing file's own spelling of the name wins).
 QString manualFilePath(const ManualFile& file, const QString& dataDirectory);
 
 // Reads the file as its window saved it; none when it does not exist. A file that exists but
-// cannot be read throws data::DataError naming it.
-std::optional<data::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory);
+// cannot be read throws dataset::DataError naming it.
+std::optional<dataset::Dataset> loadManualFile(const ManualFile& file, const QString& dataDirectory);
 
 // What entity 0 (every entity) reads of a data file: every entity's records, or only the records
 // typed for the consolidated entity 0 itself.
@@ -79,7 +79,7 @@ enum class ConsolidatedRecords { EveryEntity, EntityZero };
 
 // The entity's records of a data file that also meet condition (a filter text over the file's
 // fields; empty for none); for entity 0 as consolidated says. None when the file does not exist.
-std::optional<data::Dataset> entityRecords(
+std::optional<dataset::Dataset> entityRecords(
     const ManualFile& file, const QString& dataDirectory, int entityCode, const QString& condition = {},
     ConsolidatedRecords consolidated = ConsolidatedRecords::EveryEntity);
 

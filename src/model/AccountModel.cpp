@@ -1,7 +1,7 @@
 #include "model/AccountModel.h"
 
-#include "data/DataPacket.h"
-#include "data/Dataset.h"
+#include "dataset/DataPacket.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::model {
 namespace {
@@ -10,27 +10,27 @@ namespace {
 // that names it, so a damaged model never yields a silently empty document.
 class LevelReader {
 public:
-    explicit LevelReader(data::Dataset& level) : level_(level) {}
+    explicit LevelReader(dataset::Dataset& level) : level_(level) {}
     QString text(const char* field) const { return level_.asText(QString::fromLatin1(field)); }
-    data::Dataset& nested(const char* field) const { return level_.nested(QString::fromLatin1(field)); }
+    dataset::Dataset& nested(const char* field) const { return level_.nested(QString::fromLatin1(field)); }
     void require(std::initializer_list<const char*> fields) const {
         for (const char* field : fields)
             level_.requireField(QString::fromLatin1(field));
     }
 
 private:
-    data::Dataset& level_;
+    dataset::Dataset& level_;
 };
 
 template <typename Read>
-void forEachRecord(data::Dataset& level, Read read) {
+void forEachRecord(dataset::Dataset& level, Read read) {
     for (level.first(); !level.eof(); level.next())
         read(LevelReader(level));
 }
 
 ModelConta readConta(const LevelReader& conta) {
     ModelConta result{conta.text("name"), conta.text("value"), conta.text("id"), std::nullopt};
-    data::Dataset& periodicidades = conta.nested("periodicidade");
+    dataset::Dataset& periodicidades = conta.nested("periodicidade");
     periodicidades.requireField(QStringLiteral("properties"));
     periodicidades.first();
     if (!periodicidades.eof())
@@ -40,7 +40,7 @@ ModelConta readConta(const LevelReader& conta) {
 
 ModelTipo readTipo(const LevelReader& tipo) {
     ModelTipo result{tipo.text("name"), tipo.text("value"), tipo.text("id"), {}};
-    data::Dataset& contas = tipo.nested("conta");
+    dataset::Dataset& contas = tipo.nested("conta");
     LevelReader(contas).require({"name", "value", "id", "periodicidade"});
     forEachRecord(contas, [&](const LevelReader& conta) { result.contas.append(readConta(conta)); });
     return result;
@@ -48,7 +48,7 @@ ModelTipo readTipo(const LevelReader& tipo) {
 
 ModelOpcao readOpcao(const LevelReader& opcao) {
     ModelOpcao result{opcao.text("name"), opcao.text("id"), {}};
-    data::Dataset& tipos = opcao.nested("tipo");
+    dataset::Dataset& tipos = opcao.nested("tipo");
     LevelReader(tipos).require({"name", "value", "id", "conta"});
     forEachRecord(tipos, [&](const LevelReader& tipo) { result.tipos.append(readTipo(tipo)); });
     return result;
@@ -56,7 +56,7 @@ ModelOpcao readOpcao(const LevelReader& opcao) {
 
 ModelCadastro readCadastro(const LevelReader& cadastro) {
     ModelCadastro result{cadastro.text("name"), {}};
-    data::Dataset& opcoes = cadastro.nested("opcao");
+    dataset::Dataset& opcoes = cadastro.nested("opcao");
     LevelReader(opcoes).require({"name", "id", "tipo"});
     forEachRecord(opcoes, [&](const LevelReader& opcao) { result.opcoes.append(readOpcao(opcao)); });
     return result;
@@ -66,13 +66,13 @@ ModelCadastro readCadastro(const LevelReader& cadastro) {
 
 namespace {
 
-AccountModel accountModelOf(data::Dataset& root) {
+AccountModel accountModelOf(dataset::Dataset& root) {
     const LevelReader reader(root);
     reader.require({"name", "properties", "value", "version", "xsi", "cadastro"});
     root.first();
     AccountModel model{reader.text("name"),    reader.text("properties"), reader.text("value"),
                        reader.text("version"), reader.text("xsi"),        {}};
-    data::Dataset& cadastros = reader.nested("cadastro");
+    dataset::Dataset& cadastros = reader.nested("cadastro");
     LevelReader(cadastros).require({"name", "opcao"});
     forEachRecord(cadastros,
                   [&](const LevelReader& cadastro) { model.cadastros.append(readCadastro(cadastro)); });
@@ -82,12 +82,12 @@ AccountModel accountModelOf(data::Dataset& root) {
 }  // namespace
 
 AccountModel readAccountModel(const QString& path) {
-    data::Dataset root = data::loadDataPacket(path);
+    dataset::Dataset root = dataset::loadDataPacket(path);
     return accountModelOf(root);
 }
 
 AccountModel parseAccountModel(const QByteArray& bytes, const QString& sourceName) {
-    data::Dataset root = data::readDataPacket(bytes, sourceName);
+    dataset::Dataset root = dataset::readDataPacket(bytes, sourceName);
     return accountModelOf(root);
 }
 

@@ -6,8 +6,8 @@ namespace lrf::viewer {
 
 namespace {
 
-using data::FieldDef;
-using data::FieldType;
+using dataset::FieldDef;
+using dataset::FieldType;
 
 // One conta's values in the table's columns, and what found no column.
 class RowBuilder {
@@ -39,7 +39,7 @@ public:
 
 private:
     void place(const QString& column, const QVariant& value, const QString& text) {
-        const int field = data::findField(*fields_, column);
+        const int field = dataset::findField(*fields_, column);
         if (field >= 0 && !values_[field].isValid())
             values_[field] = value;
         else
@@ -89,7 +89,7 @@ DisplayTable buildDisplayTable(const Tipo& tipo) {
                 const QString column = dadosColumn(dados.properties, k);
                 // A figure named twice in one period has one column; its second value is
                 // listed with the other values.
-                if (data::findField(fields, column) >= 0)
+                if (dataset::findField(fields, column) >= 0)
                     continue;
                 fields.append(FieldDef::text(column, 25));
                 printable.append(column);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "viewer/ViewerDocument.h"
 
 namespace lrf::viewer {
@@ -16,7 +16,7 @@ namespace lrf::viewer {
 // column of the same name and period; a value that has no column there (or cannot be held by
 // it) is listed in the last column, "Outros", as "column: value" — nothing is dropped.
 struct DisplayTable {
-    data::Dataset rows;
+    dataset::Dataset rows;
     // The columns the report prints in its extra fields, in order: the first periodicidade
     // column, then the figure columns (and "Outros"), at most kExtraReportFields of them.
     QStringList extraReportFields;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/Field.h"
+#include "dataset/Field.h"
 #include "viewer/DisplayTable.h"
 
 namespace lrf::viewer {
@@ -130,7 +130,7 @@ public:
     ReportPages build() {
         ReportPages report;
         report.pageSize = QSizeF(kPageWidth, kPageHeight);
-        const data::Dataset* table = content_.table;
+        const dataset::Dataset* table = content_.table;
         const int rowCount = table ? table->rowCount() : 0;
         ReportPage page = startPage();
         double y = detailTop();
@@ -139,7 +139,8 @@ public:
             int lines = 1;
             for (const ReportColumn& column : columns_) {
                 const int field = table->fieldIndex(column.field);
-                const QString text = field < 0 ? QString() : data::valueAsText(table->rowValues(row)[field]);
+                const QString text =
+                    field < 0 ? QString() : dataset::valueAsText(table->rowValues(row)[field]);
                 cells.append(column.wraps ? cellLines(text, column, kDetailFont) : QStringList{text});
                 lines = std::max(lines, static_cast<int>(cells.last().size()));
             }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::viewer {
 
@@ -90,8 +90,8 @@ struct ClientHeader {
 struct ReportContent {
     ClientHeader client;
     QString title;
-    const data::Dataset* table = nullptr;  // the display table of the tipo
-    QStringList extraFields;               // printed after the three fixed fields
+    const dataset::Dataset* table = nullptr;  // the display table of the tipo
+    QStringList extraFields;                  // printed after the three fixed fields
     QDateTime printedAt;
 };
 

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "common/Error.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "model/DocumentFile.h"
 
 namespace lrf::viewer {
@@ -64,16 +64,16 @@ ReportContent ViewerSession::reportContent(const ClientHeader& client, const QDa
     return {client, title_, &table_.rows, table_.extraReportFields, printedAt};
 }
 
-ClientHeader readClientHeader(data::DataModule& dataModule) {
+ClientHeader readClientHeader(exercise::DataModule& dataModule) {
     ClientHeader header;
-    data::CommandDataset& client = dataModule.clientRecord();
+    dataset::CommandDataset& client = dataModule.clientRecord();
     client.close();
     client.open();
     client.first();
     header.name = client.asText(QStringLiteral("CLNT1"));
     header.address = client.asText(QStringLiteral("ENDERE"));
     header.taxNumber = client.asText(QStringLiteral("CGC"));
-    data::CommandDataset& logo = dataModule.logoQuery();
+    dataset::CommandDataset& logo = dataModule.logoQuery();
     logo.close();
     logo.open();
     logo.first();

@@ -10,9 +10,9 @@
 #include "viewer/ViewerDocument.h"
 #include "viewer/ViewerMenu.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}
+}  // namespace lrf::exercise
 
 namespace lrf::viewer {
 
@@ -61,6 +61,6 @@ private:
 
 // The client record's name, address and tax number and the logo, read afresh from the current
 // exercise's database.
-ClientHeader readClientHeader(data::DataModule& dataModule);
+ClientHeader readClientHeader(exercise::DataModule& dataModule);
 
 }  // namespace lrf::viewer

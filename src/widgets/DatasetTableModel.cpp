@@ -7,7 +7,7 @@
 
 #include "common/BrazilianLocale.h"
 #include "common/Error.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::widgets {
 
@@ -29,7 +29,8 @@ std::optional<double> typedNumber(const QString& text) {
 
 }  // namespace
 
-DatasetTableModel::DatasetTableModel(data::Dataset& dataset, QList<data::GridColumn> columns, QObject* parent)
+DatasetTableModel::DatasetTableModel(dataset::Dataset& dataset, QList<dataset::GridColumn> columns,
+                                     QObject* parent)
     : QAbstractTableModel(parent), dataset_(dataset), columns_(std::move(columns)) {}
 
 int DatasetTableModel::columnOf(const QString& field) const {
@@ -83,21 +84,21 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const data::GridColumn& column = columns_[index.column()];
+    const dataset::GridColumn& column = columns_[index.column()];
     if (role == Qt::BackgroundRole)
         return background_ ? background_(index.row(), index.column()) : QVariant();
     if (role == Qt::ForegroundRole)
         return background_ ? QVariant(QColor(Qt::black)) : QVariant();
     // Amounts line up on their decimals.
     if (role == Qt::TextAlignmentRole)
-        return data::isNumericType(dataset_.field(column.field).type) &&
-                       !data::isIntegerType(dataset_.field(column.field).type)
+        return dataset::isNumericType(dataset_.field(column.field).type) &&
+                       !dataset::isIntegerType(dataset_.field(column.field).type)
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     // A description cut to fit its column reads whole under the pointer.
     if (role == Qt::ToolTipRole)
-        return data::isNumericType(dataset_.field(column.field).type) ? QVariant()
-                                                                      : data(index, Qt::DisplayRole);
+        return dataset::isNumericType(dataset_.field(column.field).type) ? QVariant()
+                                                                         : data(index, Qt::DisplayRole);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     // Painting reads every row in place: moving to it would post the record being edited.
@@ -127,8 +128,8 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
 bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const data::GridColumn& column = columns_[index.column()];
-    const data::FieldDef& field = dataset_.field(column.field);
+    const dataset::GridColumn& column = columns_[index.column()];
+    const dataset::FieldDef& field = dataset_.field(column.field);
     QVariant stored = value;
     if (column.typedValue && value.typeId() == QMetaType::QString) {
         try {
@@ -137,7 +138,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
             emit valueRejected(error.message());
             return false;
         }
-    } else if (data::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
+    } else if (dataset::isNumericType(field.type) && value.typeId() == QMetaType::QString) {
         const std::optional<double> number = typedNumber(value.toString());
         if (!number) {
             emit valueRejected(QStringLiteral("'%1' não é um valor válido para %2.")
@@ -148,7 +149,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
     }
     try {
         moveTo(index.row());
-        if (dataset_.state() == data::Dataset::State::Browse)
+        if (dataset_.state() == dataset::Dataset::State::Browse)
             dataset_.edit();
         dataset_.setValue(column.field, stored);
     } catch (const Error& error) {

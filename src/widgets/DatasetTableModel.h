@@ -5,25 +5,26 @@
 #include <QString>
 #include <functional>
 
-#include "data/GridColumn.h"
+#include "dataset/GridColumn.h"
 
-namespace lrf::data {
+namespace lrf::dataset {
 class Dataset;
-}  // namespace lrf::data
+}  // namespace lrf::dataset
 
 namespace lrf::widgets {
 
 // The grid's view of a dataset: one row per record of the dataset's view (its filter applies),
-// one column per data::GridColumn. Editing goes through the dataset as the grids of the windows edit:
+// one column per dataset::GridColumn. Editing goes through the dataset as the grids of the windows edit:
 // a changed cell puts its record into edit, and moving to another record posts it. Numbers are
 // shown and typed in the workstation's form (Brazilian Portuguese).
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DatasetTableModel(data::Dataset& dataset, QList<data::GridColumn> columns, QObject* parent = nullptr);
+    DatasetTableModel(dataset::Dataset& dataset, QList<dataset::GridColumn> columns,
+                      QObject* parent = nullptr);
 
-    data::Dataset& dataset() const { return dataset_; }
-    const QList<data::GridColumn>& columns() const { return columns_; }
+    dataset::Dataset& dataset() const { return dataset_; }
+    const QList<dataset::GridColumn>& columns() const { return columns_; }
     int columnOf(const QString& field) const;  // -1 when the grid does not show it
 
     // The editable columns may be edited only while this is on (the windows' editing state).
@@ -52,8 +53,8 @@ signals:
     void valueRejected(const QString& message);
 
 private:
-    data::Dataset& dataset_;
-    QList<data::GridColumn> columns_;
+    dataset::Dataset& dataset_;
+    QList<dataset::GridColumn> columns_;
     bool editable_ = false;
     std::function<QVariant(int, int)> background_;
 };

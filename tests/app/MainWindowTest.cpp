@@ -22,7 +22,7 @@
 #include "app/WindowRegistration.h"
 #include "common/Error.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {
@@ -61,7 +61,7 @@ QWidget* standInWindow(const QString& name) {
 }
 
 NavigationTable standInNavigation() {
-    data::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
+    exercise::DataModule unopened(config::Settings(QStringLiteral("/nonexistent/Vorn.ini")));
     NavigationTable table = programNavigation(unopened);
     for (NavigationButton& button : table)
         if (button.open) {

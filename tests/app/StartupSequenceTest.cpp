@@ -19,9 +19,9 @@
 #include "app/StartupSequence.h"
 #include "app/WindowRegistration.h"
 #include "cli/SampleInstallation.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
-#include "data/DataModule.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
+#include "exercise/DataModule.h"
 #include "widgets/WaitWindow.h"
 
 namespace lrf::app {
@@ -72,7 +72,7 @@ protected:
     // Creates the windows as the program does and shows the main window; the sequence runs
     // from its first showing.
     void start(const config::Settings& settings) {
-        dataModule = std::make_unique<data::DataModule>(settings);
+        dataModule = std::make_unique<exercise::DataModule>(settings);
         MainWindowOptions options;
         options.programDirectory = programDir.path();
         window = std::make_unique<MainWindow>(sink, programNavigation(*dataModule), options);
@@ -102,7 +102,7 @@ protected:
     test::TempDir programDir;
     WatchingSink sink;
     int quitCalls = 0;
-    std::unique_ptr<data::DataModule> dataModule;
+    std::unique_ptr<exercise::DataModule> dataModule;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<StartupSequence> startup;
 };
@@ -158,7 +158,7 @@ TEST_F(StartupSequenceTest, SampleInstallationStartsLoadsTheChartAndKeepsRunning
               (QList<Message>{{QStringLiteral("Atenção"), kChartQuestionText, MessageIcon::None,
                                MessageButtons::YesNo, Answer::No},
                               errorBox(QStringLiteral("OK"), kChartLoadedText, MessageIcon::Information)}));
-    EXPECT_EQ(startup->chartReport().outcome, data::ChartLoadReport::Outcome::Loaded);
+    EXPECT_EQ(startup->chartReport().outcome, exercise::ChartLoadReport::Outcome::Loaded);
     // The wait window and its gauge stay up until the closing message is answered, then go.
     EXPECT_TRUE(atClosingMessage.visible);
     EXPECT_TRUE(atClosingMessage.gaugeVisible);
@@ -275,11 +275,11 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
         if (c.broken != Break::AccountModel)
             installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
                                            installation.tableDefinitions());
-        const QString versionFile = installation.tableDefinitions() + data::kChartVersionFileName;
+        const QString versionFile = installation.tableDefinitions() + exercise::kChartVersionFileName;
         if (c.broken == Break::VersionFile)
             installation.writeFile(versionFile, "?");
         else
-            data::writeChartEdition(versionFile, data::kExpectedChartEdition);
+            exercise::writeChartEdition(versionFile, exercise::kExpectedChartEdition);
         QString ini =
             QStringLiteral("[VORN]\r\nAno=2009\r\nCaminho_Base_Dados=%1\r\n").arg(installation.directory());
         if (c.broken == Break::CurrentDatabase)
@@ -301,7 +301,7 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
             if (c.messages[i].caption.isEmpty()) {
                 EXPECT_EQ(sink.shown[i].caption, QStringLiteral("TCE/RV (XML)"));
                 EXPECT_EQ(sink.shown[i].icon, MessageIcon::Error);
-                EXPECT_TRUE(sink.shown[i].text.contains(data::kChartVersionFileName))
+                EXPECT_TRUE(sink.shown[i].text.contains(exercise::kChartVersionFileName))
                     << sink.shown[i].text.toStdString();
             } else {
                 EXPECT_EQ(sink.shown[i], c.messages[i]);

@@ -24,10 +24,10 @@
 #include "common/Messages.h"
 #include "common/TerminationSignals.h"
 #include "config/InstallationFiles.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 
@@ -71,8 +71,8 @@ TEST(DesktopTermination, SigtermAtTheFirstStartQuestionEndsTheProgramAndLoadsNot
                                    installation.tableDefinitions());
     installation.installSampleFile(QStringLiteral("tabdef/KARVOCONPLA2009.XML"),
                                    installation.tableDefinitions());
-    data::writeChartEdition(installation.tableDefinitions() + data::kChartVersionFileName,
-                            data::kExpectedChartEdition);
+    exercise::writeChartEdition(installation.tableDefinitions() + exercise::kChartVersionFileName,
+                                exercise::kExpectedChartEdition);
 
     std::unique_ptr<QProcess> program(startDesktop(installation.iniPath()));
     expectEndsWithinASecond(*program);
@@ -99,7 +99,7 @@ TEST(DesktopTermination, SigtermDuringARunCancelsItAndEndsTheProgram) {
     installation.createPreviousDatabase();
     installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
                                    installation.tableDefinitions());
-    const std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
+    const std::unique_ptr<exercise::DataModule> dataModule = installation.openDataModule();
     test::TempDir output;
     RecordingMessageSink sink;
     MainWindow mainWindow(sink, programNavigation(*dataModule), MainWindowOptions{});

@@ -9,8 +9,8 @@
 #include "classify/RevenueClassification.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf {
 namespace {
@@ -89,8 +89,8 @@ protected:
     db::Connection& connection() { return dataModule_->connection(); }
 
     std::unique_ptr<test::TestInstallation> installation_;
-    std::unique_ptr<data::DataModule> dataModule_;
-    data::Dataset rows_;
+    std::unique_ptr<exercise::DataModule> dataModule_;
+    dataset::Dataset rows_;
     RecordingMessageSink messages_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 namespace lrf::test {
 
@@ -60,8 +60,9 @@ inline QString chartRows() {
 
 // The same chart in memory, as CourtChart::load() would read it.
 inline classify::CourtChart memoryChart() {
-    data::Dataset rows({data::FieldDef::text("CODTIPO", 5), data::FieldDef::text("NUM_CONTABIL", 18),
-                        data::FieldDef::text("DESC_CONTABIL", 150), data::FieldDef::text("TIPO", 1)});
+    dataset::Dataset rows({dataset::FieldDef::text("CODTIPO", 5), dataset::FieldDef::text("NUM_CONTABIL", 18),
+                           dataset::FieldDef::text("DESC_CONTABIL", 150),
+                           dataset::FieldDef::text("TIPO", 1)});
     rows.createDataset();
     QMap<QString, QString> kinds;
     for (const auto& [group, kind] : chartGroups())
@@ -73,9 +74,9 @@ inline classify::CourtChart memoryChart() {
 }
 
 // One allocation of a classification's table with the named values (the others null).
-inline data::Dataset allocation(const classify::Classification& classification,
-                                const QMap<QString, QVariant>& values) {
-    data::Dataset rows = classification.table().createDataset();
+inline dataset::Dataset allocation(const classify::Classification& classification,
+                                   const QMap<QString, QVariant>& values) {
+    dataset::Dataset rows = classification.table().createDataset();
     rows.createDataset();
     QList<QVariant> record(rows.fieldCount());
     for (auto it = values.begin(); it != values.end(); ++it)

@@ -27,7 +27,7 @@ std::string caseName(const testing::TestParamInfo<ColourCase>& info) {
 }
 
 CellColour colourOf(const classify::Classification& classification, const ColourCase& c) {
-    const data::Dataset rows = test::allocation(classification, c.row);
+    const dataset::Dataset rows = test::allocation(classification, c.row);
     return classification.cellColour(classify::RowFields(rows, 0), QString::fromUtf8(c.columnTitle),
                                      test::memoryChart());
 }
@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExpenseColour, testing::Values(
 // clang-format on
 
 TEST(CourtChart, FindsAnAccountByNumberGroupAndFilter) {
-    data::Dataset rows({data::FieldDef::text("CODTIPO", 5), data::FieldDef::text("NUM_CONTABIL", 18),
-                        data::FieldDef::text("DESC_CONTABIL", 150), data::FieldDef::text("TIPO", 1)});
+    dataset::Dataset rows({dataset::FieldDef::text("CODTIPO", 5), dataset::FieldDef::text("NUM_CONTABIL", 18),
+                           dataset::FieldDef::text("DESC_CONTABIL", 150),
+                           dataset::FieldDef::text("TIPO", 1)});
     rows.createDataset();
     rows.addStoredRow({"101", "1.1.12.02.00", "IPTU", "R"});
     const classify::CourtChart chart(std::move(rows));

@@ -10,8 +10,8 @@
 #include "classify/RowFields.h"
 #include "common/Messages.h"
 #include "common/RunObserver.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf {
 
@@ -127,7 +127,7 @@ const QString kStoredCommitments =
 // The helpers over an installation of the rows above.
 class CommitmentFixture : public testing::Test {
 protected:
-    virtual data::DataModule& dataModule() = 0;
+    virtual exercise::DataModule& dataModule() = 0;
     db::Connection& connection() { return dataModule().connection(); }
 
     void load(classify::Classification& classification, const QString& filter = {}) {
@@ -149,7 +149,7 @@ protected:
         return result;
     }
 
-    data::Dataset rows_;
+    dataset::Dataset rows_;
 };
 
 // Tests that only read share one installation.
@@ -163,14 +163,14 @@ protected:
         delete module_;
         delete installation_;
     }
-    data::DataModule& dataModule() override { return *module_; }
+    exercise::DataModule& dataModule() override { return *module_; }
 
     static test::TestInstallation* installation_;
-    static data::DataModule* module_;
+    static exercise::DataModule* module_;
 };
 
 test::TestInstallation* CommitmentReading::installation_ = nullptr;
-data::DataModule* CommitmentReading::module_ = nullptr;
+exercise::DataModule* CommitmentReading::module_ = nullptr;
 
 // Tests that write get an installation of their own.
 class Commitments : public CommitmentFixture {
@@ -181,7 +181,7 @@ protected:
         installation_ = std::make_unique<test::TestInstallation>(kRows + extra);
         dataModule_ = installation_->openDataModule();
     }
-    data::DataModule& dataModule() override { return *dataModule_; }
+    exercise::DataModule& dataModule() override { return *dataModule_; }
 
     ClassificationReport run(classify::Classification& classification, const QString& filter = {}) {
         load(classification, filter);
@@ -203,7 +203,7 @@ protected:
     }
 
     std::unique_ptr<test::TestInstallation> installation_;
-    std::unique_ptr<data::DataModule> dataModule_;
+    std::unique_ptr<exercise::DataModule> dataModule_;
     RecordingMessageSink messages_;
 };
 

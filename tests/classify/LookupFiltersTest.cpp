@@ -29,7 +29,7 @@ std::string caseName(const testing::TestParamInfo<LookupCase>& info) {
 }
 
 void expectLookup(const classify::Classification& classification, const LookupCase& c) {
-    const data::Dataset rows = test::allocation(classification, c.row);
+    const dataset::Dataset rows = test::allocation(classification, c.row);
     const auto request = classification.lookupFor(c.key, classify::RowFields(rows, 0));
     ASSERT_EQ(request.has_value(), c.shown);
     if (!request)
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevenueLookup, testing::Values(
 // clang-format on
 
 TEST(RevenueLookup, KeysFillTheirColumns) {
-    const data::Dataset rows =
+    const dataset::Dataset rows =
         test::allocation(classify::RevenueClassification(), revenue("1112.02.00", "OR", "N"));
     const classify::RevenueClassification revenues;
     EXPECT_EQ(revenues.lookupFor(kKeyF2, classify::RowFields(rows, 0))->assignments, kAccountTarget);

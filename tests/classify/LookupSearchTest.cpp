@@ -3,8 +3,8 @@
 #include "ClassifyFixtures.h"
 #include "TestInstallation.h"
 #include "classify/LookupSearch.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf {
 namespace {

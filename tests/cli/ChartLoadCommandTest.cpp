@@ -3,9 +3,9 @@
 #include "TestDatabase.h"
 #include "TestInstallation.h"
 #include "cli/Commands.h"
-#include "data/ChartLoad.h"
-#include "data/ChartVersionFile.h"
 #include "db/Database.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/ChartVersionFile.h"
 
 namespace lrf {
 namespace {
@@ -39,7 +39,7 @@ TEST(ChartLoadCommandTest, LoadsTheChartOnlyWhenToldYesAndOnlyOnce) {
     // The start-up rules of every verb want the account model in place.
     installation.installSampleFile(QStringLiteral("tabdef/ID_KARVO2009.XML"),
                                    installation.tableDefinitions());
-    const QString versionFile = installation.tableDefinitions() + data::kChartVersionFileName;
+    const QString versionFile = installation.tableDefinitions() + exercise::kChartVersionFileName;
 
     struct Step {
         const char* what;
@@ -64,7 +64,7 @@ TEST(ChartLoadCommandTest, LoadsTheChartOnlyWhenToldYesAndOnlyOnce) {
         EXPECT_EQ(QString::fromStdString(run.out), QString::fromUtf8(step.out));
         EXPECT_EQ(committedRows(installation, QStringLiteral("KARVO_TIPO")), step.groups);
         EXPECT_EQ(committedRows(installation, QStringLiteral("KARVO_CONPLA")), step.accounts);
-        EXPECT_EQ(data::readChartEdition(versionFile), data::kExpectedChartEdition);
+        EXPECT_EQ(exercise::readChartEdition(versionFile), exercise::kExpectedChartEdition);
     }
 }
 

@@ -12,8 +12,8 @@
 #include "common/Messages.h"
 #include "config/DatabaseLocations.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "generator/Generation.h"
 #include "generator/reuse/ProcedureRowReuse.h"
 
@@ -119,7 +119,7 @@ TEST_F(GenerateRunTest, TraceListsEveryStatementInOrderWithItsDatabaseAndTime) {
 
 TEST_F(GenerateRunTest, RunWritesNothingBeyondTheAttachmentsBookkeeping) {
     const config::Settings settings(installation->iniFile);
-    data::DataModule dataModule(settings);
+    exercise::DataModule dataModule(settings);
     dataModule.openCurrent();
     dataModule.openPrevious();
     db::Connection watcher(config::databaseTarget(settings, config::ExerciseDatabase::Current).clientLibrary);
@@ -207,8 +207,8 @@ TEST_F(GenerateRunTest, ScaledSampleMultipliesEveryRealisedFigureAndKeepsTheBudg
     EXPECT_GT(multipliedFigures, 40);
 }
 
-data::DataModule* openedModule(const cli::SampleInstallation& sample) {
-    auto* dataModule = new data::DataModule(config::Settings(sample.iniFile));
+exercise::DataModule* openedModule(const cli::SampleInstallation& sample) {
+    auto* dataModule = new exercise::DataModule(config::Settings(sample.iniFile));
     dataModule->openCurrent();
     dataModule->openPrevious();
     return dataModule;
@@ -227,7 +227,7 @@ TEST_F(GenerateRunTest, ReuseGivesTheSameDocumentByteForByte) {
         int statements[2] = {0, 0};
         int procedureCalls[2] = {0, 0};
         for (const bool oneByOne : {false, true}) {
-            const std::unique_ptr<data::DataModule> dataModule(openedModule(*sample));
+            const std::unique_ptr<exercise::DataModule> dataModule(openedModule(*sample));
             dataModule->setStatementTrace(
                 [&, oneByOne](config::ExerciseDatabase, const QString& sql, qint64) {
                     ++statements[oneByOne];
@@ -270,7 +270,7 @@ TEST_F(GenerateRunTest, BothCoresGiveTheDocumentOfStatementsOneByOne) {
             QByteArray documents[3];
             QStringList statements[3];
             for (int m = 0; m < 3; ++m) {
-                const std::unique_ptr<data::DataModule> dataModule(openedModule(*sample));
+                const std::unique_ptr<exercise::DataModule> dataModule(openedModule(*sample));
                 RecordingMessageSink messages;
                 QuietObserver observer;
                 const QString out =
@@ -317,7 +317,7 @@ private:
 // the second; late, while the walk shows what the second core computed) ends the run without a file.
 TEST_F(GenerateRunTest, CancelWithBothCoresWritesNoFile) {
     const int totalRows = [this] {
-        const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+        const std::unique_ptr<exercise::DataModule> dataModule(openedModule(*installation));
         RecordingMessageSink messages;
         CancellingObserver observer(-1);
         EXPECT_EQ(
@@ -327,7 +327,7 @@ TEST_F(GenerateRunTest, CancelWithBothCoresWritesNoFile) {
     }();
     for (const int atRow : {1, totalRows - 1}) {
         SCOPED_TRACE(atRow);
-        const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+        const std::unique_ptr<exercise::DataModule> dataModule(openedModule(*installation));
         RecordingMessageSink messages;
         CancellingObserver observer(atRow);
         const QString out = folder(QStringLiteral("cancelled%1").arg(atRow));
@@ -342,7 +342,7 @@ TEST_F(GenerateRunTest, CancelWithBothCoresWritesNoFile) {
 // Each statement answered from reused rows gives what the engine gives (the figure and its
 // null); statements the reuse cannot answer exactly are left to the engine.
 TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
-    const std::unique_ptr<data::DataModule> dataModule(openedModule(*installation));
+    const std::unique_ptr<exercise::DataModule> dataModule(openedModule(*installation));
     db::Connection& connection = dataModule->connection();
     connection.startTransaction(db::TransactionMode::ReadOnlySnapshot);
     generator::ProcedureRowReuse reuse([&connection](const QString& sql) { return connection.query(sql); });

@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "config/InstallationFiles.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
 
@@ -18,7 +18,7 @@ using namespace lrf::generator;
 
 namespace {
 
-QString exerciseYear(data::CommandDataset& dataset) {
+QString exerciseYear(dataset::CommandDataset& dataset) {
     dataset.openQuery(QStringLiteral("select mexer from cadcli"));
     dataset.first();
     return dataset.asText(QStringLiteral("MEXER"));
@@ -38,7 +38,7 @@ TEST(SampleInstallation, CreatesAWorkingLocalInstallation) {
         EXPECT_TRUE(QFileInfo::exists(installation.tableDefinitions + QString::fromLatin1(file))) << file;
 
     // Through the program's own configuration and data module, as the windows reach it.
-    data::DataModule dataModule(config::Settings(installation.iniFile));
+    exercise::DataModule dataModule(config::Settings(installation.iniFile));
     dataModule.openCurrent();
     dataModule.openPrevious();
     EXPECT_EQ(exerciseYear(dataModule.auxiliaryQuery()), QStringLiteral("2009"));
@@ -66,7 +66,7 @@ TEST(SampleInstallation, DatabaseAnswersFirebirdsOwnTool) {
 TEST(SampleInstallation, AnotherYearShiftsEveryDate) {
     test::TempDir temp;
     const auto installation = cli::createSampleInstallation({temp.file(QStringLiteral("vorn")), 2008});
-    data::DataModule dataModule(config::Settings(installation.iniFile));
+    exercise::DataModule dataModule(config::Settings(installation.iniFile));
     dataModule.openCurrent();
     dataModule.openPrevious();
     EXPECT_EQ(exerciseYear(dataModule.auxiliaryQuery()), QStringLiteral("2008"));

@@ -15,8 +15,8 @@
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf::cli {
 namespace {
@@ -142,7 +142,7 @@ TEST_F(ServerInstallation, SampleNamesTheServerAndItsDatabasesOpenThroughIt) {
     EXPECT_EQ(installation.tableDefinitions, base + QStringLiteral("/TABDEF/"));
     EXPECT_TRUE(QFile::exists(installation.tableDefinitions + QStringLiteral("ID_KARVO2009.XML")));
 
-    data::DataModule dataModule(settings);
+    exercise::DataModule dataModule(settings);
     dataModule.openCurrent();
     dataModule.openPrevious();
     const QString protocol = QStringLiteral(

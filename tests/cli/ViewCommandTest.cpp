@@ -9,7 +9,7 @@
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "viewer/ViewerSession.h"
 
 using namespace lrf;
@@ -163,7 +163,7 @@ TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
 }
 
 TEST_F(ViewCommandTest, TheClientRecordAndLogoComeFromTheInstallation) {
-    data::DataModule dataModule(config::Settings(installation->iniFile));
+    exercise::DataModule dataModule(config::Settings(installation->iniFile));
     dataModule.openCurrent();
     const viewer::ClientHeader header = viewer::readClientHeader(dataModule);
     EXPECT_EQ(header.name, QStringLiteral("Município de São João do Veraval"));

@@ -11,7 +11,7 @@
 #include "ModelPackets.h"
 #include "TestInstallation.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/BlockContext.h"
 #include "generator/DocumentAssembly.h"
 #include "generator/FigureFamily.h"
@@ -100,7 +100,7 @@ protected:
         p.outputFolder = installation.directory();
         return p;
     }
-    bool run(int bimester, data::DataModule* secondAttachment = nullptr) {
+    bool run(int bimester, exercise::DataModule* secondAttachment = nullptr) {
         DocumentAssembly assembly(*dataModule, observer, messages);
         std::vector<std::unique_ptr<FigureFamily>> families;
         families.push_back(std::make_unique<TestFamily>(failedOn));
@@ -111,7 +111,7 @@ protected:
     QString outputFile() const { return installation.directory() + QStringLiteral("lrfcapturacontas.xml"); }
 
     test::TestInstallation installation;
-    std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
+    std::unique_ptr<exercise::DataModule> dataModule = installation.openDataModule();
     ScriptedObserver observer;
     RecordingMessageSink messages;
     std::thread::id failedOn;
@@ -212,7 +212,7 @@ TEST_F(DocumentAssemblyTest, DamagedModelsEndTheRunWithAnErrorNamingTheProblem) 
 // With a second attachment the document, the status lines and the log are those of one core,
 // whichever thread computed each opcao.
 TEST_F(DocumentAssemblyTest, SecondCoreGivesTheSameDocumentAndShowsTheWalkInOrder) {
-    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    const std::unique_ptr<exercise::DataModule> second = installation.openDataModule();
     for (const QString& model : {kSmallModel, kThreeOpcoes.arg(QStringLiteral("C2"))}) {
         installModel(model);
         observer = ScriptedObserver();
@@ -232,7 +232,7 @@ TEST_F(DocumentAssemblyTest, SecondCoreGivesTheSameDocumentAndShowsTheWalkInOrde
 // The last opcao is always the second core's: its error ends the run with the message of one
 // core, and nothing is written.
 TEST_F(DocumentAssemblyTest, ErrorOnTheSecondCoreEndsTheRunWithoutAFile) {
-    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    const std::unique_ptr<exercise::DataModule> second = installation.openDataModule();
     installModel(kThreeOpcoes.arg(QStringLiteral("Falha")));
     installation.writeFile(outputFile(), "previous");
     EXPECT_FALSE(run(1, second.get()));
@@ -246,7 +246,7 @@ TEST_F(DocumentAssemblyTest, ErrorOnTheSecondCoreEndsTheRunWithoutAFile) {
 
 // A cancel at any keep-alive of a run with a second core stops both and writes nothing.
 TEST_F(DocumentAssemblyTest, CancelWithASecondCoreWritesNothing) {
-    const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+    const std::unique_ptr<exercise::DataModule> second = installation.openDataModule();
     installModel(kThreeOpcoes.arg(QStringLiteral("C2")));
     installation.writeFile(outputFile(), "previous");
     // The walk of this model keeps the window alive 28 times (waits for the second core add more).
@@ -357,7 +357,7 @@ TEST_F(DocumentAssemblyTest, PendingCancelStopsTheSecondCoreWhileTheRunWaits) {
     // Statements the second attachment sends in one run.
     const auto secondStatements = [this](GenerationObserver& runObserver, StatementPerContaFamily::Gate& gate,
                                          bool& written) {
-        const std::unique_ptr<data::DataModule> second = installation.openDataModule();
+        const std::unique_ptr<exercise::DataModule> second = installation.openDataModule();
         const int before = second->statistics().statements;
         DocumentAssembly assembly(*dataModule, runObserver, messages);
         std::vector<std::unique_ptr<FigureFamily>> families;

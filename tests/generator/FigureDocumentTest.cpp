@@ -3,7 +3,7 @@
 #include "ModelPackets.h"
 #include "TestInstallation.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/DocumentAssembly.h"
 
 using namespace lrf;
@@ -82,7 +82,7 @@ TEST(FigureDocumentTest, OneCadastroOfEachKindGivesTheGoldenDocument) {
                            test::accountModelPacket(test::standardRoot(), kModel));
     installation.writeFile(installation.dataDirectory() + QStringLiteral("KARVO_DespesaSaude2009.xml"),
                            kHealthFile);
-    const std::unique_ptr<data::DataModule> dataModule = installation.openDataModule();
+    const std::unique_ptr<exercise::DataModule> dataModule = installation.openDataModule();
     QuietObserver observer;
     RecordingMessageSink messages;
     DocumentAssembly assembly(*dataModule, observer, messages);

@@ -7,9 +7,9 @@
 #include "TestInstallation.h"
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
 #include "model/AccountModel.h"
 
@@ -45,7 +45,7 @@ protected:
     }
 
     test::TestInstallation installation;
-    std::unique_ptr<data::DataModule> dataModule;
+    std::unique_ptr<exercise::DataModule> dataModule;
     RecordingMessageSink messages;
 };
 
@@ -74,13 +74,13 @@ TEST_F(GenerationChecksTest, ParametersOfARunThatMayStart) {
 }
 
 TEST_F(GenerationChecksTest, EntityCodeIsReadUpToTheSeparator) {
-    EXPECT_EQ(data::entityCodeOfEntry(QStringLiteral("0000 - CONSOLIDADO")), 0);
-    EXPECT_EQ(data::entityCodeOfEntry(QStringLiteral("12345 - ENTIDADE NOVA")), 12345);
-    EXPECT_THROW(data::entityCodeOfEntry(QString()), Error) << "an empty entity list cannot give a code";
+    EXPECT_EQ(exercise::entityCodeOfEntry(QStringLiteral("0000 - CONSOLIDADO")), 0);
+    EXPECT_EQ(exercise::entityCodeOfEntry(QStringLiteral("12345 - ENTIDADE NOVA")), 12345);
+    EXPECT_THROW(exercise::entityCodeOfEntry(QString()), Error) << "an empty entity list cannot give a code";
     EXPECT_EQ(prepare(12345)->entityCode, 12345);
-    EXPECT_TRUE(data::entityExists(*dataModule, 12));
-    EXPECT_TRUE(data::entityExists(*dataModule, 0));
-    EXPECT_FALSE(data::entityExists(*dataModule, 13));
+    EXPECT_TRUE(exercise::entityExists(*dataModule, 12));
+    EXPECT_TRUE(exercise::entityExists(*dataModule, 0));
+    EXPECT_FALSE(exercise::entityExists(*dataModule, 13));
 }
 
 TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {

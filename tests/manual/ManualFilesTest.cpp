@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "TempDir.h"
-#include "data/DataError.h"
-#include "data/DataPacket.h"
+#include "dataset/DataError.h"
+#include "dataset/DataPacket.h"
 #include "manual/AnnexFile.h"
 #include "manual/ManualFiles.h"
 
@@ -14,7 +14,7 @@ using lrf::test::TempDir;
 
 namespace {
 
-QStringList column(data::Dataset& dataset, const QString& field) {
+QStringList column(dataset::Dataset& dataset, const QString& field) {
     QStringList values;
     for (dataset.first(); !dataset.eof(); dataset.next())
         values.append(dataset.asText(field));
@@ -41,7 +41,7 @@ TEST(ManualFiles, FixedRowsFollowEntityOrderThenDeclarationOrder) {
     for (const Case& c : cases) {
         const ManualFile& file = manualFile(c.kind);
         SCOPED_TRACE(file.windowClass.toStdString());
-        data::Dataset dataset = buildFixedRows(file, {7, 2, 5});
+        dataset::Dataset dataset = buildFixedRows(file, {7, 2, 5});
         ASSERT_EQ(dataset.recordCount(), 3 * c.rowsPerEntity);
         const QStringList entities = column(dataset, file.entityField);
         const QStringList codes = column(dataset, file.codeField);
@@ -63,14 +63,14 @@ TEST(ManualFiles, FixedRowsFollowEntityOrderThenDeclarationOrder) {
 }
 
 TEST(ManualFiles, HealthRowsRunMonthByMonthAndPartnershipTextsStartAtZero) {
-    data::Dataset health = buildFixedRows(manualFile(ManualFileKind::HealthExpense), {3});
+    dataset::Dataset health = buildFixedRows(manualFile(ManualFileKind::HealthExpense), {3});
     const QStringList months = column(health, QStringLiteral("BIMESTRE"));
     EXPECT_EQ(months.mid(0, 4), (QStringList{"01", "01", "01", "02"}));
     EXPECT_EQ(months.last(), QStringLiteral("12"));
     EXPECT_EQ(column(health, QStringLiteral("NOME")).at(0),
               QStringLiteral("Recursos do Sistema Único de Saúde - SUS"));
 
-    data::Dataset ppp = buildFixedRows(manualFile(ManualFileKind::PublicPrivatePartnership), {1, 2});
+    dataset::Dataset ppp = buildFixedRows(manualFile(ManualFileKind::PublicPrivatePartnership), {1, 2});
     EXPECT_EQ(ppp.recordCount(), 2);
     EXPECT_EQ(column(ppp, QStringLiteral("ANO11")), (QStringList{"0", "0"}));
 }
@@ -80,7 +80,7 @@ TEST(ManualFiles, EntityRecordsReadTheFileThroughItsDeclaration) {
     const ManualFile& file = manualFile(ManualFileKind::PreviousDebt);
     EXPECT_FALSE(entityRecords(file, dir.path(), 2).has_value());
 
-    data::Dataset dataset = buildFixedRows(file, {1, 2});
+    dataset::Dataset dataset = buildFixedRows(file, {1, 2});
     for (dataset.first(); !dataset.eof(); dataset.next()) {
         dataset.edit();
         dataset.setValue(QStringLiteral("VALOR"),
@@ -88,15 +88,16 @@ TEST(ManualFiles, EntityRecordsReadTheFileThroughItsDeclaration) {
         dataset.post();
     }
     // Written under another case of the name, as files copied from Windows are.
-    data::saveDataPacket(dataset, dir.path() + QStringLiteral("/karvo_divida2009.XML"));
+    dataset::saveDataPacket(dataset, dir.path() + QStringLiteral("/karvo_divida2009.XML"));
 
-    std::optional<data::Dataset> second =
+    std::optional<dataset::Dataset> second =
         entityRecords(file, dir.path(), 2, QStringLiteral("codigo = '2.100'"));
     ASSERT_TRUE(second.has_value());
     ASSERT_EQ(second->recordCount(), 1);
     EXPECT_EQ(second->asDouble(QStringLiteral("valor")), 2010);
     // Entity 0 takes every entity's records; the first with the code is entity 1's.
-    std::optional<data::Dataset> all = entityRecords(file, dir.path(), 0, QStringLiteral("codigo = '2.100'"));
+    std::optional<dataset::Dataset> all =
+        entityRecords(file, dir.path(), 0, QStringLiteral("codigo = '2.100'"));
     ASSERT_EQ(all->recordCount(), 2);
     EXPECT_EQ(all->asDouble(QStringLiteral("VALOR")), 1003);
 
@@ -152,11 +153,11 @@ TEST(AnnexFile, LoadsInTheDeclaredOrderAndNamesTheEntitiesItLacks) {
     TempDir dir;
     const AnnexFile file(manualFile(ManualFileKind::Guarantees), dir.path());
     EXPECT_FALSE(file.exists());
-    data::Dataset built = file.build({5, 2});
+    dataset::Dataset built = file.build({5, 2});
     // Written in entity order, as a file from another workstation may be; read back by code.
     built.sortBy({QStringLiteral("Entidade")});
     file.save(built);
-    data::Dataset loaded = file.load();
+    dataset::Dataset loaded = file.load();
     EXPECT_EQ(loaded.rowCount(), 24);
     EXPECT_EQ(column(loaded, QStringLiteral("Codigo")).mid(0, 3), (QStringList{"1.11", "1.11", "1.12"}));
     EXPECT_FALSE(loaded.append());
@@ -169,7 +170,7 @@ TEST(AnnexFile, DamagedFileIsSetAsideWithItsBytes) {
     const QByteArray damaged("<DATAPACKET><METADATA>");
     dir.write(QStringLiteral("KARVO_Divida2009.xml"), damaged);
     dir.write(QStringLiteral("KARVO_Divida2009.xml.danificado"), "older");
-    EXPECT_THROW(file.load(), data::DataError);
+    EXPECT_THROW(file.load(), dataset::DataError);
     const QString aside = file.setDamagedFileAside();
     EXPECT_EQ(QFileInfo(aside).fileName(), QStringLiteral("KARVO_Divida2009.xml.danificado2"));
     EXPECT_FALSE(file.exists());
@@ -178,9 +179,9 @@ TEST(AnnexFile, DamagedFileIsSetAsideWithItsBytes) {
     EXPECT_EQ(kept.readAll(), damaged);
 
     // A file without a declared field cannot be edited either.
-    data::Dataset partial(
-        QList<data::FieldDef>{data::FieldDef::of(QStringLiteral("Entidade"), data::FieldType::Integer)});
+    dataset::Dataset partial(QList<dataset::FieldDef>{
+        dataset::FieldDef::of(QStringLiteral("Entidade"), dataset::FieldType::Integer)});
     partial.createDataset();
-    data::saveDataPacket(partial, file.path());
-    EXPECT_THROW(file.load(), data::FieldNotFound);
+    dataset::saveDataPacket(partial, file.path());
+    EXPECT_THROW(file.load(), dataset::FieldNotFound);
 }

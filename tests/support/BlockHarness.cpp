@@ -1,7 +1,7 @@
 #include "BlockHarness.h"
 
 #include "TestInstallation.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/FigureFamily.h"
 
 namespace lrf::test {

@@ -16,11 +16,9 @@ namespace lrf::generator {
 class FigureFamily;
 }  // namespace lrf::generator
 
-namespace lrf {
-namespace data {
+namespace lrf::exercise {
 class DataModule;
-}
-}  // namespace lrf
+}  // namespace lrf::exercise
 
 namespace lrf::test {
 
@@ -84,11 +82,11 @@ public:
     // The periodicidade properties of the last run's periodicidades.
     QList<int> periodicidadeProperties() const;
 
-    data::DataModule& dataModule() { return *dataModule_; }
+    exercise::DataModule& dataModule() { return *dataModule_; }
 
 private:
     const TestInstallation& installation_;
-    std::unique_ptr<data::DataModule> dataModule_;
+    std::unique_ptr<exercise::DataModule> dataModule_;
     SilentObserver silent_;
     RunObserver* observer_ = &silent_;
     OutputDocument document_;

@@ -7,8 +7,8 @@
 
 #include "TestDatabase.h"
 #include "config/DatabaseLocations.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 
 namespace lrf::test {
 
@@ -63,8 +63,8 @@ void TestInstallation::writeFile(const QString& path, const QByteArray& bytes) c
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-std::unique_ptr<data::DataModule> TestInstallation::openDataModule() const {
-    auto dataModule = std::make_unique<data::DataModule>(settings());
+std::unique_ptr<exercise::DataModule> TestInstallation::openDataModule() const {
+    auto dataModule = std::make_unique<exercise::DataModule>(settings());
     dataModule->openCurrent();
     if (QFileInfo::exists(config::databaseTarget(settings(), config::ExerciseDatabase::Previous).database))
         dataModule->openPrevious();

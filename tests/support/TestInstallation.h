@@ -6,9 +6,9 @@
 #include "TempDir.h"
 #include "config/Settings.h"
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}
+}  // namespace lrf::exercise
 
 namespace lrf::test {
 
@@ -34,7 +34,7 @@ public:
 
     // A data module on this installation with the current exercise attached (and the
     // previous one when it exists).
-    std::unique_ptr<data::DataModule> openDataModule() const;
+    std::unique_ptr<exercise::DataModule> openDataModule() const;
 
     // The schema every test database starts from.
     static QString schemaScript();

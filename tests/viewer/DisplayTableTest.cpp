@@ -13,17 +13,17 @@ Periodicidade period(const QString& number, QList<Dados> dados) {
     return {number, std::move(dados)};
 }
 
-QStringList columnNames(const data::Dataset& table) {
+QStringList columnNames(const dataset::Dataset& table) {
     QStringList names;
-    for (const data::FieldDef& field : table.fields())
+    for (const dataset::FieldDef& field : table.fields())
         names.append(field.name);
     return names;
 }
 
-QStringList rowTexts(const data::Dataset& table, int row) {
+QStringList rowTexts(const dataset::Dataset& table, int row) {
     QStringList texts;
     for (const QVariant& value : table.rowValues(row))
-        texts.append(data::valueAsText(value));
+        texts.append(dataset::valueAsText(value));
     return texts;
 }
 
@@ -52,8 +52,8 @@ TEST(DisplayTable, ThreePeriodsOfTwoFiguresGiveTenColumnsAfterTheFixedOnes) {
               (QStringList{"Name", "Value", "Id", "Periodicidade_1", "valor_empenhado_1", "valor_liquidado_1",
                            "Periodicidade_2", "valor_empenhado_2", "valor_liquidado_2", "Periodicidade_3",
                            "valor_empenhado_3", "valor_liquidado_3"}));
-    EXPECT_EQ(table.rows.field(QStringLiteral("Id")).type, data::FieldType::Integer);
-    EXPECT_EQ(table.rows.field(QStringLiteral("Periodicidade_2")).type, data::FieldType::Integer);
+    EXPECT_EQ(table.rows.field(QStringLiteral("Id")).type, dataset::FieldType::Integer);
+    EXPECT_EQ(table.rows.field(QStringLiteral("Periodicidade_2")).type, dataset::FieldType::Integer);
     EXPECT_EQ(table.rows.field(QStringLiteral("valor_liquidado_3")).width, 25);
     ASSERT_EQ(table.rows.rowCount(), 2);
     EXPECT_EQ(rowTexts(table.rows, 0), (QStringList{"Pessoal", "1.11", "11", "1", "101.00", "101.50", "2",

@@ -4,7 +4,7 @@
 
 namespace lrf::classify::ui {
 
-CarriedCommitmentWindow::CarriedCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+CarriedCommitmentWindow::CarriedCommitmentWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                                  QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<CarriedCommitmentClassification>(),
                           QStringLiteral("TFrmEmpenho"), QStringLiteral("Classificação dos Restos à Pagar"),

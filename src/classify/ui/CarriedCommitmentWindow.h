@@ -10,7 +10,7 @@ namespace lrf::classify::ui {
 class CarriedCommitmentWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    CarriedCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+    CarriedCommitmentWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                             QWidget* parent = nullptr);
 };
 

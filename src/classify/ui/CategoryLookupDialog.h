@@ -11,7 +11,7 @@ class CategoryLookupDialog : public LookupDialog {
 public:
     CategoryLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
 
-    data::Dataset& categories() { return list(); }
+    dataset::Dataset& categories() { return list(); }
     // Reads the whole table and goes to `category` (the first row when it is not there).
     void openAt(const QString& category);
 

@@ -13,7 +13,7 @@ class ChartLookupDialog : public LookupDialog {
 public:
     ChartLookupDialog(db::Connection& connection, MessageSink& messages, QWidget* parent = nullptr);
 
-    data::Dataset& accounts() { return list(); }
+    dataset::Dataset& accounts() { return list(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -58,7 +58,7 @@ ClassificationDelegate::RowColours checkedRowColours(widgets::DatasetTableModel&
         model.moveTo(row);
         const RowFields fields = RowFields::current(model.dataset());
         QVector<CellColour> colours;
-        for (const data::GridColumn& column : classification.columns())
+        for (const dataset::GridColumn& column : classification.columns())
             colours.append(classification.cellColour(fields, column.title, chart));
         return colours;
     };

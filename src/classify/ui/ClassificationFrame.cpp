@@ -15,12 +15,12 @@
 #include "classify/ui/ChartLookupDialog.h"
 #include "classify/ui/ClassificationDelegate.h"
 #include "common/ScopeExit.h"
-#include "data/DataModule.h"
-#include "data/DatabaseErrorMessages.h"
-#include "data/DatabaseLock.h"
-#include "data/EntityEntries.h"
-#include "data/UpdateResolver.h"
+#include "dataset/UpdateResolver.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
+#include "exercise/DatabaseErrorMessages.h"
+#include "exercise/DatabaseLock.h"
+#include "exercise/EntityEntries.h"
 #include "widgets/BrowseEditController.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/ReportedAction.h"
@@ -39,7 +39,7 @@ const QString kLookupFailed = QStringLiteral("Erro ao Abrir a Pesquisa!!!");
 
 }  // namespace
 
-ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                          std::unique_ptr<Classification> classification, const QString& name,
                                          const QString& caption, QWidget* parent)
     : QWidget(parent),
@@ -52,7 +52,7 @@ ClassificationFrame::ClassificationFrame(widgets::WindowHost& host, data::DataMo
     buildControls();
     // A row the rules refuse stays in edit with the reason shown; the automatic classification
     // posts without the check.
-    rows_.setBeforePost([this](data::Dataset& rows) {
+    rows_.setBeforePost([this](dataset::Dataset& rows) {
         if (classifying_)
             return true;
         const std::optional<QString> refusal = classification_->postRefusal(RowFields::current(rows));
@@ -146,7 +146,7 @@ void ClassificationFrame::buildControls() {
 void ClassificationFrame::fillEntitySelector() {
     entityCombo_->clear();
     entityCombo_->addItem(kConsolidated);
-    entityCombo_->addItems(data::entityEntries(dataModule_));
+    entityCombo_->addItems(exercise::entityEntries(dataModule_));
     entityCombo_->setCurrentIndex(0);
 }
 
@@ -164,7 +164,7 @@ QString ClassificationFrame::entityFilter(int entity) {
 }
 
 void ClassificationFrame::applyEntityFilter() {
-    const int entity = data::entityCodeOfEntry(entityCombo_->currentText());
+    const int entity = exercise::entityCodeOfEntry(entityCombo_->currentText());
     if (entity == 0) {
         rows_.setFiltered(false);
         rows_.setFilter(QString());
@@ -185,7 +185,7 @@ void ClassificationFrame::showCurrentRecord() {
         grid_->setCurrentIndex(model_->index(rows_.recNo() - 1, qMax(0, grid_->currentIndex().column())));
 }
 
-void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
+void ClassificationFrame::moveTo(void (dataset::Dataset::*step)()) {
     if (!rows_.isActive() || rows_.isEmpty())
         return;
     model_->moveTo(currentRow());
@@ -194,16 +194,16 @@ void ClassificationFrame::moveTo(void (data::Dataset::*step)()) {
 }
 
 void ClassificationFrame::goFirst() {
-    moveTo(&data::Dataset::first);
+    moveTo(&dataset::Dataset::first);
 }
 void ClassificationFrame::goPrevious() {
-    moveTo(&data::Dataset::prior);
+    moveTo(&dataset::Dataset::prior);
 }
 void ClassificationFrame::goNext() {
-    moveTo(&data::Dataset::next);
+    moveTo(&dataset::Dataset::next);
 }
 void ClassificationFrame::goLast() {
-    moveTo(&data::Dataset::last);
+    moveTo(&dataset::Dataset::last);
 }
 
 bool ClassificationFrame::isEditing() const {
@@ -246,7 +246,7 @@ bool ClassificationFrame::writeChanges() {
             // All or nothing: after a refusal every change stays pending, so that the user's
             // correction writes the rows the rollback took back as well.
             const AllocationTable& table = classification_->table();
-            if (data::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
+            if (dataset::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
                 connection.rollback();
                 host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
                 model_->reload();
@@ -254,12 +254,12 @@ bool ClassificationFrame::writeChanges() {
             }
         }
         connection.commit();
-        data::UpdateResolver::acceptAll(rows_);
+        dataset::UpdateResolver::acceptAll(rows_);
     } catch (const Error& error) {
         // A row the dataset refuses (a required field left empty): the user corrects or cancels.
         if (connection.inTransaction())
             connection.rollback();
-        showDatabaseError(error, data::databaseLockReader(dataModule_.settings()), host_.messages());
+        showDatabaseError(error, exercise::databaseLockReader(dataModule_.settings()), host_.messages());
         return false;
     }
     model_->reload();
@@ -327,7 +327,7 @@ void ClassificationFrame::lookup(int keyCode) {
         return;
     // The grid painted other rows while the lookup was open: back to the row the key was pressed on.
     model_->moveTo(row);
-    if (rows_.state() == data::Dataset::State::Browse)
+    if (rows_.state() == dataset::Dataset::State::Browse)
         rows_.edit();
     for (const auto& [field, value] : *chosen)
         rows_.setValue(field, value);

@@ -6,16 +6,16 @@
 
 #include "classify/Classification.h"
 #include "classify/CourtChart.h"
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "widgets/EditGrid.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}
+}  // namespace lrf::exercise
 namespace lrf::widgets {
 class BrowseEditController;
 class DatasetTableModel;
@@ -54,7 +54,7 @@ public:
     void lookup(int keyCode);
 
     bool isEditing() const;
-    data::Dataset& rows() { return rows_; }
+    dataset::Dataset& rows() { return rows_; }
     widgets::DatasetTableModel& model() const { return *model_; }
     widgets::EditGrid* grid() const { return grid_; }
     const CourtChart& chart() const { return chart_; }
@@ -62,7 +62,7 @@ public:
     CellColour cellColour(int row, int column);
 
 protected:
-    ClassificationFrame(widgets::WindowHost& host, data::DataModule& dataModule,
+    ClassificationFrame(widgets::WindowHost& host, exercise::DataModule& dataModule,
                         std::unique_ptr<Classification> classification, const QString& name,
                         const QString& caption, QWidget* parent);
 
@@ -75,7 +75,7 @@ protected:
     virtual std::optional<QList<QPair<QString, QVariant>>> runLookup(const LookupRequest& request);
 
     widgets::WindowHost& host() { return host_; }
-    data::DataModule& dataModule() { return dataModule_; }
+    exercise::DataModule& dataModule() { return dataModule_; }
     const Classification& classification() const { return *classification_; }
     // Reads the dataset and the court chart view again, keeping the entity filter.
     void reload();
@@ -95,14 +95,14 @@ private:
     void startEditingCurrentRow();
     bool writeChanges();
     void discardChanges();
-    void moveTo(void (data::Dataset::*step)());
+    void moveTo(void (dataset::Dataset::*step)());
     void showCurrentRecord();
     int currentRow() const;
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     std::unique_ptr<Classification> classification_;
-    data::Dataset rows_;
+    dataset::Dataset rows_;
     CourtChart chart_;
     bool classifying_ = false;  // the rules' post check is skipped while set
 

@@ -4,7 +4,7 @@
 
 namespace lrf::classify::ui {
 
-CurrentCommitmentWindow::CurrentCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+CurrentCommitmentWindow::CurrentCommitmentWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                                  QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<CurrentCommitmentClassification>(),
                           QStringLiteral("TFrmRestosex"), QStringLiteral("Frmrestosex"), parent) {

@@ -10,7 +10,7 @@ namespace lrf::classify::ui {
 class CurrentCommitmentWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    CurrentCommitmentWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+    CurrentCommitmentWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                             QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,7 @@
 namespace lrf::classify::ui {
 
 ExpenseClassificationWindow::ExpenseClassificationWindow(widgets::WindowHost& host,
-                                                         data::DataModule& dataModule, QWidget* parent)
+                                                         exercise::DataModule& dataModule, QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<ExpenseClassification>(),
                           QStringLiteral("TFrmDespesa"),
                           QStringLiteral("Classificação das Fichas de Despesa"), parent) {

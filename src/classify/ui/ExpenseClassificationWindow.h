@@ -8,7 +8,7 @@ namespace lrf::classify::ui {
 class ExpenseClassificationWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    ExpenseClassificationWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+    ExpenseClassificationWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                 QWidget* parent = nullptr);
 };
 

@@ -28,9 +28,9 @@ const QString kChoiceFailed = QStringLiteral("Erro ao Confirmar a Escolha!!!");
 }  // namespace
 
 LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
-                           const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
-                           const QList<data::GridColumn>& columns, const QStringList& searchColumns,
-                           QWidget* parent)
+                           const QString& caption, const QString& datasetName,
+                           QList<dataset::FieldDef> fields, const QList<dataset::GridColumn>& columns,
+                           const QStringList& searchColumns, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       connection_(connection),
@@ -81,11 +81,11 @@ LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, co
     const struct {
         const char* name;
         const char* text;
-        void (data::Dataset::*step)();
-    } steps[] = {{"SpeedButton1", "|<", &data::Dataset::first},
-                 {"SpeedButton2", "<", &data::Dataset::prior},
-                 {"SpeedButton5", ">", &data::Dataset::next},
-                 {"SpeedButton3", ">|", &data::Dataset::last}};
+        void (dataset::Dataset::*step)();
+    } steps[] = {{"SpeedButton1", "|<", &dataset::Dataset::first},
+                 {"SpeedButton2", "<", &dataset::Dataset::prior},
+                 {"SpeedButton5", ">", &dataset::Dataset::next},
+                 {"SpeedButton3", ">|", &dataset::Dataset::last}};
     for (const auto& step : steps) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(step.name));
@@ -138,7 +138,7 @@ void LookupDialog::showCurrentRecord() {
         grid_->setCurrentIndex(model_->index(list_.recNo() - 1, 0));
 }
 
-void LookupDialog::move(void (data::Dataset::*step)()) {
+void LookupDialog::move(void (dataset::Dataset::*step)()) {
     if (!list_.isActive() || list_.isEmpty())
         return;
     model_->moveTo(grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0);

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -16,7 +16,7 @@ class MessageSink;
 namespace lrf::db {
 class Connection;
 }
-namespace lrf::data {
+namespace lrf::dataset {
 struct GridColumn;
 }
 namespace lrf::widgets {
@@ -34,7 +34,7 @@ class LookupDialog : public QDialog {
 public:
     ~LookupDialog() override;
 
-    data::Dataset& list() { return list_; }
+    dataset::Dataset& list() { return list_; }
     QTableView* grid() const { return grid_; }
     widgets::DatasetTableModel& model() const { return *model_; }
 
@@ -46,8 +46,9 @@ public:
 
 protected:
     LookupDialog(db::Connection& connection, MessageSink& messages, const QString& name,
-                 const QString& caption, const QString& datasetName, QList<data::FieldDef> fields,
-                 const QList<data::GridColumn>& columns, const QStringList& searchColumns, QWidget* parent);
+                 const QString& caption, const QString& datasetName, QList<dataset::FieldDef> fields,
+                 const QList<dataset::GridColumn>& columns, const QStringList& searchColumns,
+                 QWidget* parent);
 
     // The statement of a search by the radio button at `column` for the typed text.
     virtual QString searchStatement(int column, const QString& text) const = 0;
@@ -56,11 +57,11 @@ protected:
 
 private:
     void confirm();
-    void move(void (data::Dataset::*step)());
+    void move(void (dataset::Dataset::*step)());
 
     db::Connection& connection_;
     MessageSink& messages_;
-    data::Dataset list_;
+    dataset::Dataset list_;
     widgets::DatasetTableModel* model_;
     QTableView* grid_;
     QLineEdit* searchField_;

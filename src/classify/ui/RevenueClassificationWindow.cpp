@@ -8,7 +8,7 @@
 namespace lrf::classify::ui {
 
 RevenueClassificationWindow::RevenueClassificationWindow(widgets::WindowHost& host,
-                                                         data::DataModule& dataModule, QWidget* parent)
+                                                         exercise::DataModule& dataModule, QWidget* parent)
     : ClassificationFrame(host, dataModule, std::make_unique<RevenueClassification>(),
                           QStringLiteral("TFrmReceita"),
                           QStringLiteral("Classificação das Fichas de Receita"), parent) {

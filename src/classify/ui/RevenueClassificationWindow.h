@@ -8,7 +8,7 @@ namespace lrf::classify::ui {
 class RevenueClassificationWindow : public ClassificationFrame {
     Q_OBJECT
 public:
-    RevenueClassificationWindow(widgets::WindowHost& host, data::DataModule& dataModule,
+    RevenueClassificationWindow(widgets::WindowHost& host, exercise::DataModule& dataModule,
                                 QWidget* parent = nullptr);
 };
 

@@ -26,8 +26,8 @@
 #include <utility>
 
 #include "common/Messages.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
 #include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
@@ -121,7 +121,7 @@ private:
     QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
 };
 
-GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -246,7 +246,7 @@ void GeneratorWindow::buildControls() {
 
 void GeneratorWindow::fillEntities() {
     entityCombo_->clear();
-    for (const QString& entry : data::entityEntries(dataModule_))
+    for (const QString& entry : exercise::entityEntries(dataModule_))
         entityCombo_->addItem(entry.toUpper());
     entityCombo_->setCurrentIndex(entityCombo_->count() > 0 ? 0 : -1);
     bimesterCombo_->setCurrentIndex(0);
@@ -294,13 +294,13 @@ void GeneratorWindow::startRun() {
     // An error raised before the lock (an empty entity list, the checks' queries) is told as it
     // reads, and there is nothing to restore; errors of the run itself are the run's to tell.
     widgets::runReported(host_, {}, [this] {
-        const GenerationChoice choice{.entityCode = data::entityCodeOfEntry(entityCombo_->currentText()),
+        const GenerationChoice choice{.entityCode = exercise::entityCodeOfEntry(entityCombo_->currentText()),
                                       .bimester = bimesterCombo_->currentIndex() + 1,
                                       .outputFolder = outputFolder_};
         // The run reads through an attachment of its own whose statements run on another thread:
         // the window keeps repainting and taking clicks inside every statement, however long.
         widgets::StatementThread statements;
-        data::DataModule runData(dataModule_.settings());
+        exercise::DataModule runData(dataModule_.settings());
         runData.setStatementExecutor(
             [&statements](const std::function<void()>& work) { statements.run(work); });
         runData.openCurrent();

@@ -18,9 +18,9 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::widgets {
 class WindowHost;
@@ -39,7 +39,7 @@ class GeneratorWindow : public QWidget {
 public:
     // Fills the entity list from the current exercise (throws lrf::Error or a database error when
     // it cannot be read). Messages, the navigation lock and the cancel flag come from the host.
-    GeneratorWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    GeneratorWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent = nullptr);
     ~GeneratorWindow() override;
 
     // The folder dialog behind the button of the folder field (tests put their own here).
@@ -87,7 +87,7 @@ private:
     void afterRunReturned();
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     std::unique_ptr<Observer> observer_;
     FolderChooser folderChooser_;
     std::function<void(const QString&)> statementRecorder_;

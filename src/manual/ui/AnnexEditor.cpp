@@ -13,8 +13,8 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
-#include "data/DataModule.h"
-#include "data/EntityEntries.h"
+#include "exercise/DataModule.h"
+#include "exercise/EntityEntries.h"
 #include "widgets/BrowseEditController.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/EditGrid.h"
@@ -74,7 +74,7 @@ private:
     static constexpr int kNarrowestDescription = 160;
 };
 
-AnnexEditor::AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
+AnnexEditor::AnnexEditor(widgets::WindowHost& host, exercise::DataModule& dataModule, ManualFileKind kind,
                          QWidget* parent)
     : QWidget(parent),
       host_(host),
@@ -177,7 +177,7 @@ void AnnexEditor::loadForShowing() {
     readEntities();
     if (entityCombo_) {
         for (const Entity& entity : entities_)
-            entityCombo_->addItem(data::entityEntry(entity.code, entity.name));
+            entityCombo_->addItem(exercise::entityEntry(entity.code, entity.name));
         entityCombo_->setCurrentIndex(entities_.isEmpty() ? -1 : 0);
     }
     loadOrBuild();
@@ -195,7 +195,7 @@ void AnnexEditor::loadForShowing() {
 }
 
 void AnnexEditor::readEntities() {
-    data::CommandDataset& aux = dataModule_.auxiliaryQuery();
+    dataset::CommandDataset& aux = dataModule_.auxiliaryQuery();
     aux.openQuery(declaration_.entityQuery);
     for (aux.first(); !aux.eof(); aux.next())
         entities_.append({int(aux.asInteger(QStringLiteral("EMPRESA"))), aux.asText(QStringLiteral("NOME"))});
@@ -272,7 +272,7 @@ void AnnexEditor::applySelection(bool goFirst) {
     if (!dataset_.isActive())
         return;
     grid_->commitPendingEdit();
-    if (dataset_.state() != data::Dataset::State::Browse)
+    if (dataset_.state() != dataset::Dataset::State::Browse)
         dataset_.post();
     if (entityCombo_) {
         dataset_.setFilter(annexFilterText(declaration_, selectedEntity(), selectedMonth()));
@@ -333,7 +333,7 @@ bool AnnexEditor::hasRecords() const {
 }
 
 bool AnnexEditor::writeChanges() {
-    if (dataset_.state() != data::Dataset::State::Browse)
+    if (dataset_.state() != dataset::Dataset::State::Browse)
         dataset_.post();
     const bool filtered = entityCombo_ != nullptr;
     if (filtered) {

@@ -6,15 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "manual/AnnexFile.h"
 #include "manual/ManualFiles.h"
 
 class QComboBox;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::widgets {
 class BrowseEditController;
@@ -37,7 +37,7 @@ class AnnexEditor : public QWidget {
 public:
     // Reads the entities and the data file; throws lrf::Error (or a database error) when the
     // entities cannot be read.
-    AnnexEditor(widgets::WindowHost& host, data::DataModule& dataModule, ManualFileKind kind,
+    AnnexEditor(widgets::WindowHost& host, exercise::DataModule& dataModule, ManualFileKind kind,
                 QWidget* parent = nullptr);
     ~AnnexEditor() override;
 
@@ -48,7 +48,7 @@ public:
 
     bool isEditing() const;
     // The annex's records (every entity) as the window holds them.
-    data::Dataset& dataset() { return dataset_; }
+    dataset::Dataset& dataset() { return dataset_; }
     const AnnexFile& file() const { return file_; }
 
 private:
@@ -75,10 +75,10 @@ private:
     QString selectedMonth() const;
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     const ManualFile& declaration_;
     AnnexFile file_;
-    data::Dataset dataset_;
+    dataset::Dataset dataset_;
     QList<Entity> entities_;
     bool loadedFromFile_ = false;
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "data/Dataset.h"
+#include "dataset/Dataset.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/Palette.h"
 #include "widgets/ReportedAction.h"
@@ -32,8 +32,8 @@ constexpr int kWidestNameColumn = 480;
 
 // Names, codes and the other values read from the left, ids and period numbers are centred,
 // amounts line up on the right.
-Qt::Alignment columnAlignment(const data::FieldDef& field) {
-    if (field.type == data::FieldType::Integer)
+Qt::Alignment columnAlignment(const dataset::FieldDef& field) {
+    if (field.type == dataset::FieldType::Integer)
         return Qt::AlignHCenter;
     for (const QString& text : {kNameColumn, kValueColumn, kOtherValuesColumn})
         if (field.name.compare(text, Qt::CaseInsensitive) == 0)
@@ -49,9 +49,9 @@ QString menuText(const QString& caption) {
 }
 
 // Every column of the tipo's table, titled by its name, read-only.
-QList<data::GridColumn> gridColumns(const data::Dataset& table) {
-    QList<data::GridColumn> columns;
-    for (const data::FieldDef& field : table.fields())
+QList<dataset::GridColumn> gridColumns(const dataset::Dataset& table) {
+    QList<dataset::GridColumn> columns;
+    for (const dataset::FieldDef& field : table.fields())
         columns.append({field.name, field.name});
     return columns;
 }
@@ -91,7 +91,7 @@ private:
     QList<Qt::Alignment> alignments_;
 };
 
-ViewerWindow::ViewerWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent)
+ViewerWindow::ViewerWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
     : QWidget(parent),
       host_(host),
       dataModule_(dataModule),
@@ -249,9 +249,9 @@ void ViewerWindow::showTable() {
     tipoTitle_->setText(session_.title());
     if (!session_.isShowingTipo())
         return;
-    data::Dataset& rows = session_.table().rows;
+    dataset::Dataset& rows = session_.table().rows;
     QList<Qt::Alignment> alignments;
-    for (const data::FieldDef& field : rows.fields())
+    for (const dataset::FieldDef& field : rows.fields())
         alignments.append(columnAlignment(field));
     gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));

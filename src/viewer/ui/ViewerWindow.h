@@ -14,9 +14,9 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace lrf::data {
+namespace lrf::exercise {
 class DataModule;
-}  // namespace lrf::data
+}  // namespace lrf::exercise
 
 namespace lrf::widgets {
 class DatasetTableModel;
@@ -32,7 +32,7 @@ class ViewerWindow : public QWidget {
     Q_OBJECT
 public:
     // The report's header is read from the current exercise of dataModule when printing.
-    ViewerWindow(widgets::WindowHost& host, data::DataModule& dataModule, QWidget* parent = nullptr);
+    ViewerWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent = nullptr);
     ~ViewerWindow() override;
 
     // The folder dialog behind the folder button and the preview behind "Imprimir" (tests put
@@ -60,7 +60,7 @@ private:
     void showTable();
 
     widgets::WindowHost& host_;
-    data::DataModule& dataModule_;
+    exercise::DataModule& dataModule_;
     widgets::FolderChooser folderChooser_;
     ReportPreview reportPreview_;
     ViewerSession session_;

@@ -18,8 +18,8 @@
 #include "app/WindowRegistration.h"
 #include "classify/ui/ClassificationFrame.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
 
 namespace lrf::classify::ui {
@@ -122,7 +122,7 @@ protected:
     test::TempDir temp_;
     test::TestInstallation installation_;
     QString keyField_;
-    std::unique_ptr<data::DataModule> dataModule_;
+    std::unique_ptr<exercise::DataModule> dataModule_;
     RecordingMessageSink sink_;
     std::unique_ptr<app::MainWindow> mainWindow_;
     QPointer<ClassificationFrame> window_;

@@ -18,8 +18,8 @@
 #include "common/Messages.h"
 #include "common/RunObserver.h"
 #include "config/Settings.h"
-#include "data/ChartLoad.h"
-#include "data/DataModule.h"
+#include "exercise/ChartLoad.h"
+#include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
 
 namespace {
@@ -53,12 +53,12 @@ int main(int argc, char* argv[]) {
         QTemporaryDir temp;
         const lrf::cli::SampleInstallation installation =
             lrf::cli::createSampleInstallation({temp.filePath(QStringLiteral("vorn")), 2009});
-        lrf::data::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
+        lrf::exercise::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
         dataModule.openCurrent();
         lrf::RecordingMessageSink messages;             // no modal boxes in the way of the picture
         messages.scriptedAnswers = {lrf::Answer::Yes};  // load the court chart
         lrf::SilentObserver observer;
-        lrf::data::ChartLoad(dataModule, messages, observer).run();
+        lrf::exercise::ChartLoad(dataModule, messages, observer).run();
 
         lrf::app::MainWindow mainWindow(messages, lrf::app::programNavigation(dataModule));
         mainWindow.resize(1280, 800);

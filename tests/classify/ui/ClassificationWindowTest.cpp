@@ -25,8 +25,8 @@
 #include "classify/ui/ExpenseClassificationWindow.h"
 #include "classify/ui/RevenueClassificationWindow.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
 
 namespace lrf::classify::ui {

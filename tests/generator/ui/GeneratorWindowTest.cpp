@@ -29,7 +29,7 @@
 #include "common/Messages.h"
 #include "config/InstallationFiles.h"
 #include "config/ProgramFiles.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
 
@@ -195,7 +195,7 @@ protected:
     }
 
     static test::TestInstallation* installation;
-    static data::DataModule* dataModule;
+    static exercise::DataModule* dataModule;
 
     test::TempDir temp;
     QString outputDir;
@@ -205,7 +205,7 @@ protected:
 };
 
 test::TestInstallation* GeneratorWindowTest::installation = nullptr;
-data::DataModule* GeneratorWindowTest::dataModule = nullptr;
+exercise::DataModule* GeneratorWindowTest::dataModule = nullptr;
 
 TEST_F(GeneratorWindowTest, OpensFromTheMainWindowWithItsChoicesAndIdle) {
     ASSERT_TRUE(window);

@@ -18,8 +18,8 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistration.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
 #include "db/Database.h"
+#include "exercise/DataModule.h"
 #include "generator/Generation.h"
 #include "manual/AnnexFile.h"
 #include "manual/ui/AnnexEditor.h"
@@ -162,7 +162,7 @@ protected:
     }
     // The value the generator's reader gives for an entity's record meeting the condition.
     static double readBack(ManualFileKind kind, int entity, const QString& condition, const QString& field) {
-        std::optional<data::Dataset> records =
+        std::optional<dataset::Dataset> records =
             entityRecords(manualFile(kind), installation->dataDirectory(), entity, condition);
         if (!records || records->isEmpty()) {
             ADD_FAILURE() << "no record";
@@ -183,7 +183,7 @@ protected:
     }
 
     static test::TestInstallation* installation;
-    static data::DataModule* dataModule;
+    static exercise::DataModule* dataModule;
 
     test::TempDir output;
     RecordingMessageSink sink;
@@ -192,7 +192,7 @@ protected:
 };
 
 test::TestInstallation* ManualEntryWindowsTest::installation = nullptr;
-data::DataModule* ManualEntryWindowsTest::dataModule = nullptr;
+exercise::DataModule* ManualEntryWindowsTest::dataModule = nullptr;
 
 TEST_F(ManualEntryWindowsTest, EveryWindowOpensFromItsButtonWithItsCaptionAndGrid) {
     struct Case {
@@ -306,7 +306,7 @@ TEST_F(ManualEntryWindowsTest, ConfirmWithTheSecondEntityWritesEveryEntityAndKee
     EXPECT_EQ(shown(QStringLiteral("Entidade VORN")), QStringList(7, QStringLiteral("2")));
     EXPECT_EQ(shown(QStringLiteral("Valor ")).mid(2, 2), (QStringList{"-2.500,75", "310,50"}));
     EXPECT_FALSE(control<QAbstractButton>(QStringLiteral("BtnOK"))->isEnabled());
-    const data::Dataset written =
+    const dataset::Dataset written =
         AnnexFile(manualFile(ManualFileKind::PreviousDebt), installation->dataDirectory()).load();
     EXPECT_EQ(written.rowCount(), 21);
     EXPECT_EQ(readBack(ManualFileKind::PreviousDebt, 2, QStringLiteral("codigo = '2.100'"),

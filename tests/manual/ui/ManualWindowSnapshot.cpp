@@ -19,7 +19,7 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
         QTemporaryDir temp;
         const lrf::cli::SampleInstallation installation =
             lrf::cli::createSampleInstallation({temp.filePath(QStringLiteral("vorn")), 2009});
-        lrf::data::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
+        lrf::exercise::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
         dataModule.openCurrent();
 
         lrf::RecordingMessageSink messages;  // no modal boxes in the way of the pictures

@@ -25,7 +25,7 @@
 #include "common/Error.h"
 #include "common/Messages.h"
 #include "config/Settings.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "viewer/ui/ViewerWindow.h"
 
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
         QTemporaryDir temp;
         const lrf::cli::SampleInstallation installation =
             lrf::cli::createSampleInstallation({temp.filePath(QStringLiteral("vorn")), 2009});
-        lrf::data::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
+        lrf::exercise::DataModule dataModule{lrf::config::Settings(installation.iniFile)};
         dataModule.openCurrent();
         dataModule.openPrevious();
 

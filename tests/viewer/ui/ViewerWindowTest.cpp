@@ -24,7 +24,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistration.h"
 #include "common/Messages.h"
-#include "data/DataModule.h"
+#include "exercise/DataModule.h"
 #include "viewer/ui/ViewerWindow.h"
 #include "widgets/WaitWindow.h"
 
@@ -195,7 +195,7 @@ protected:
     };
 
     static test::TestInstallation* installation;
-    static data::DataModule* dataModule;
+    static exercise::DataModule* dataModule;
 
     test::TempDir temp;
     WatchingSink sink;
@@ -207,7 +207,7 @@ protected:
 };
 
 test::TestInstallation* ViewerWindowTest::installation = nullptr;
-data::DataModule* ViewerWindowTest::dataModule = nullptr;
+exercise::DataModule* ViewerWindowTest::dataModule = nullptr;
 
 TEST_F(ViewerWindowTest, OpensFromDadosXmlEmpty) {
     ASSERT_NE(window, nullptr);
