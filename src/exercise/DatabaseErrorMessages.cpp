@@ -141,9 +141,11 @@ DatabaseErrorOutcome translateDatabaseError(const Error& error, const DatabaseLo
                 break;
             case DatabaseErrorKind::MaintenanceLock:
                 // A lock that cannot be confirmed leaves the error unexplained, whatever was said before.
+                if (!readLock) {
+                    outcome.handled = false;
+                    break;
+                }
                 try {
-                    if (!readLock)
-                        throw std::bad_function_call();
                     const DatabaseLockRecord lock = readLock();
                     if (lock.bloqBanco == QStringLiteral("S")) {
                         outcome.messages.append(errorMessage(
