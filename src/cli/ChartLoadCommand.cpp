@@ -39,6 +39,7 @@ int ChartLoadCommand::run(const CommandArguments& arguments) {
         return kFailure;
 
     ConsoleProgress progress(console, arguments.isSet(QStringLiteral("quiet")));
+    progress.setStatus(0, QStringLiteral("Plano de contas do TCE/RV"));
     const exercise::ChartLoadReport report = exercise::ChartLoad(dataModule, messages, progress).run();
     console.closeProgress();
     QTextStream out(stdout);
