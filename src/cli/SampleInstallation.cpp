@@ -216,9 +216,17 @@ void copyResourceTree(const QString& subfolder, const QString& destination) {
 // failed attempt leaves nothing that a second attempt would take for an installation.
 class CreatedPaths {
 public:
+    // The folder and every parent it needs; the highest one missing is what this attempt creates.
     void directory(const QString& path) {
-        if (!QFileInfo::exists(path))
-            paths_.append(QDir::cleanPath(path));
+        QString highestMissing;
+        for (QString folder = QDir::cleanPath(path); !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).path()) {
+            highestMissing = folder;
+            if (QFileInfo(folder).path() == folder)
+                break;
+        }
+        if (!highestMissing.isEmpty())
+            paths_.append(highestMissing);
         makeDirectory(path);
     }
     void file(const QString& path, const QByteArray& bytes) {
