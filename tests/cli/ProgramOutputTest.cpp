@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,6 +80,43 @@ TEST_F(ProgramOutputTest, GenerateLogsPlainLinesUpToTheCountersEndThenTheMessage
     ASSERT_LT(last + 1, lines.size());
     EXPECT_EQ(lines[last + 1], QStringLiteral("OK: Arquivo XML Gerado com Sucesso!!!"))
         << run.err.toStdString();
+}
+
+// The built `lrf` with its standard error on a pseudo-terminal, as in a user's shell: what the
+// terminal received, and the exit status.
+std::pair<QByteArray, int> runOnTerminal(const QStringList& arguments) {
+    QList<QByteArray> bytes{test::builtProgram(QStringLiteral("lrf")).toLocal8Bit()};
+    for (const QString& argument : arguments)
+        bytes.append(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    QByteArray received;
+    char buffer[4096];
+    // Read until the child closes its side (EIO once it has ended).
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, got);
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {received, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(ProgramOutputTest, OnATerminalTheLineUpdatesAndTheMessageStartsALineOfItsOwn) {
+    const auto [screen, status] = runOnTerminal(generate(temp->file(QStringLiteral("terminal"))));
+    ASSERT_EQ(status, 0) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("\r\033[K[")) << "frames replace each other";
+    // The last frame shows the counter at its end and ends its line; the message follows.
+    static const QRegularExpression end(
+        QStringLiteral("\\[(\\d+)/\\1\\] [^\\r\\n]*\\r?\\nOK: Arquivo XML Gerado com Sucesso!!!"));
+    EXPECT_TRUE(end.match(QString::fromUtf8(screen)).hasMatch()) << screen.toStdString();
 }
 
 TEST_F(ProgramOutputTest, QuietLeavesOnlyTheMessages) {
