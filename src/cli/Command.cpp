@@ -28,9 +28,16 @@ QString definitionList(const QList<std::pair<QString, QString>>& entries) {
 }
 
 // QCommandLineParser's own errors are in English: the name it quotes is what we keep.
-QString parserError(const QCommandLineParser& parser) {
-    if (!parser.unknownOptionNames().isEmpty())
-        return QStringLiteral("Opção desconhecida: %1").arg(dashed(parser.unknownOptionNames().first()));
+QString parserError(const QCommandLineParser& parser, const CommandSpec& spec) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString unknown = parser.unknownOptionNames().first();
+        QString text = QStringLiteral("Opção desconhecida: %1").arg(dashed(unknown));
+        // A shortened or lengthened name ("--stat") is most likely the option that begins alike.
+        for (const OptionSpec& option : spec.options)
+            if (unknown.size() >= 3 && (option.name.startsWith(unknown) || unknown.startsWith(option.name)))
+                return text + QStringLiteral(" (quis dizer %1?)").arg(dashed(option.name));
+        return text;
+    }
     static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
     const QString text = parser.errorText();
     const QString option = quoted.match(text).captured(1);
@@ -153,7 +160,7 @@ CommandArguments parseArguments(const CommandSpec& spec, const QStringList& argu
     for (const OptionSpec& option : spec.options)
         parser.addOption(QCommandLineOption(option.name, option.meaning, option.valueName));
     if (!parser.parse(QStringList{QStringLiteral("lrf")} + arguments))
-        throw UsageError(parserError(parser));
+        throw UsageError(parserError(parser, spec));
 
     QList<std::pair<QString, QString>> values;
     for (const OptionSpec& option : spec.options) {

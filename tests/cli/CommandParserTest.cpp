@@ -70,7 +70,10 @@ TEST(CommandParser, MistakesAreRefusedAlikeInEveryCommand) {
     };
     const QString folder = temp.path();
     const QList<Mistake> mistakes = {
-        {"unknown option", {"generate", "--stat"}, "Opção desconhecida: --stat"},
+        {"unknown option", {"generate", "--stat"}, "Opção desconhecida: --stat (quis dizer --stats?)"},
+        {"unknown option",
+         {"generate", "--entityy=1"},
+         "Opção desconhecida: --entityy (quis dizer --entity?)"},
         {"unknown option", {"sample", folder, "--yes"}, "Opção desconhecida: --yes"},
         {"unknown option", {"entities", "--entity", "1"}, "Opção desconhecida: --entity"},
         {"unknown option", {"view", folder, "--tsv"}, "Opção desconhecida: --tsv"},
