@@ -45,13 +45,41 @@ void classifyAll(const Classification& classification, dataset::Dataset& rows, c
     }
 }
 
+namespace {
+
+// The values of the modified allocations that differ from what was loaded, the allocation named
+// by its key columns.
+QList<FieldChange> pendingFieldChanges(const dataset::Dataset& rows, const QStringList& keyColumns) {
+    QList<FieldChange> changes;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.rowChange(row) != dataset::RowChange::Modified)
+            continue;
+        const QList<QVariant>& values = rows.rowValues(row);
+        const QList<QVariant>& original = rows.rowOriginalValues(row);
+        QStringList key;
+        for (const QString& column : keyColumns)
+            key.append(column + QLatin1Char('=') + dataset::valueAsText(values.at(rows.fieldIndex(column))));
+        for (qsizetype field = 0; field < values.size(); ++field)
+            if (values.at(field) != original.at(field))
+                changes.append({key.join(QLatin1Char(' ')), rows.fields().at(field).name,
+                                dataset::valueAsText(original.at(field)),
+                                dataset::valueAsText(values.at(field))});
+    }
+    return changes;
+}
+
+}  // namespace
+
 ClassificationReport AutomaticClassification::run(const Classification& classification,
-                                                  dataset::Dataset& rows) {
+                                                  dataset::Dataset& rows, ClassificationMode mode) {
+    const bool dryRun = mode == ClassificationMode::DryRun;
     ClassificationReport report;
     const AllocationTable& table = classification.table();
     const AutomaticRunStyle style = classification.automaticRunStyle();
     dataset::UpdateResolver resolver(table.table, table.keyColumns);
     const auto write = [&] {
+        if (dryRun)
+            report.changes += pendingFieldChanges(rows, table.keyColumns);
         report.written += rows.pendingChanges();
         const int refused = resolver.apply(rows, connection_, -1);
         report.refused += refused;
@@ -67,12 +95,18 @@ ClassificationReport AutomaticClassification::run(const Classification& classifi
                     style.writeEachRow ? std::function<void()>(write) : std::function<void()>());
         if (!style.writeEachRow)
             write();
-        if (report.refused == 0) {
+        if (report.refused == 0 && !dryRun) {
             connection_.commit();
             report.applied = true;
         }
     } catch (const Error& error) {
         report.errors.append(error.message());
+    }
+    if (dryRun && report.refused == 0 && report.errors.isEmpty()) {
+        connection_.rollback();
+        table.load(rows, connection_);
+        rows.first();
+        return report;
     }
     if (!report.applied) {
         // Nothing of the run stays: neither in the database nor on the screen.

@@ -48,6 +48,17 @@ struct EntityTally {
     bool operator==(const EntityTally&) const = default;
 };
 
+// One stored value a run changes: the allocation by its key ("FICHA=30"), the column, and the
+// value before and after (as text; empty for a null).
+struct FieldChange {
+    QString row;
+    QString column;
+    QString before;
+    QString after;
+
+    bool operator==(const FieldChange&) const = default;
+};
+
 struct ClassificationReport {
     bool applied = false;  // committed; otherwise nothing of the run is in the database
     int classified = 0;
@@ -56,7 +67,12 @@ struct ClassificationReport {
     int refused = 0;              // allocations the database refused
     QStringList errors;           // the engine's messages for them, or the error that stopped the run
     QList<EntityTally> entities;  // ascending by entity
+    QList<FieldChange> changes;   // on a dry run: every value the run would change, in order
 };
+
+// Apply commits the run; a dry run does all of it in the same transaction (the writes included,
+// so that a refusal shows), lists the changes and rolls it back, without the closing messages.
+enum class ClassificationMode { Apply, DryRun };
 
 // The pass over the allocations without the database: classifies every allocation the
 // dataset's filter lets through against the chart and tallies them in the report. Level-0
@@ -78,7 +94,8 @@ public:
     AutomaticClassification(db::Connection& connection, MessageSink& messages, RunObserver& observer);
 
     // `rows` is the classification's dataset, loaded and filtered by entity.
-    ClassificationReport run(const Classification& classification, dataset::Dataset& rows);
+    ClassificationReport run(const Classification& classification, dataset::Dataset& rows,
+                             ClassificationMode mode = ClassificationMode::Apply);
 
 private:
     void classifyRows(const Classification& classification, dataset::Dataset& rows,

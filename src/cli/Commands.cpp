@@ -1,416 +1,190 @@
 #include "cli/Commands.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTextStream>
-#include <limits>
 #include <memory>
-#include <optional>
+#include <vector>
 
-#include "classify/AutomaticClassification.h"
-#include "classify/CommitmentClassification.h"
-#include "classify/ExpenseClassification.h"
-#include "classify/RevenueClassification.h"
-#include "cli/ConsoleMessages.h"
-#include "cli/ConsoleProgress.h"
-#include "cli/SampleInstallation.h"
-#include "cli/SqlTraceFile.h"
+#include "BuildInfo.h"
+#include "cli/ChartLoadCommand.h"
+#include "cli/ClassifyCommand.h"
+#include "cli/Command.h"
+#include "cli/Console.h"
+#include "cli/EntitiesCommand.h"
+#include "cli/GenerateCommand.h"
+#include "cli/SampleCommand.h"
+#include "cli/ViewCommand.h"
 #include "common/RunObserver.h"
 #include "common/TerminationSignals.h"
-#include "config/ProgramFiles.h"
-#include "config/Settings.h"
-#include "db/Database.h"
-#include "exercise/ChartLoad.h"
-#include "exercise/DataModule.h"
-#include "exercise/EntityEntries.h"
-#include "exercise/ExerciseStartup.h"
-#include "generator/Generation.h"
-#include "viewer/ViewerSession.h"
-#include "viewer/report/ReportPainter.h"
 
 namespace lrf::cli {
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "uso:\n"
-    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
-    "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
-    "               [--single-attachment]   (uma só conexão, sem o segundo núcleo)\n"
-    "  lrf sample PASTA [--year ANO] [--scale S] [--server SERVIDOR]\n"
-    "               (--server: bases criadas e abertas pelo servidor Firebird SERVIDOR, que vê PASTA\n"
-    "               no mesmo caminho, por exemplo 127.0.0.1 com scripts/server start)\n"
-    "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
-    "  lrf classify [--ini ARQUIVO] --auto receitas|despesas|restos-anteriores|restos-atual [--entity N]\n"
-    "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
-
-class UsageError : public Error {
-public:
-    using Error::Error;
-};
-
-// Options of the form --name VALUE and flags --name; the rest are positional.
-class Arguments {
-public:
-    Arguments(const QStringList& arguments, const QStringList& flags) {
-        for (int i = 0; i < arguments.size(); ++i) {
-            const QString& argument = arguments[i];
-            if (!argument.startsWith(QStringLiteral("--"))) {
-                positional_.append(argument);
-            } else if (flags.contains(argument)) {
-                flags_.append(argument);
-            } else if (i + 1 < arguments.size()) {
-                options_.append({argument, arguments[++i]});
-            } else {
-                throw UsageError(QStringLiteral("Falta o valor de %1.").arg(argument));
-            }
-        }
-    }
-    std::optional<QString> option(const QString& name) const {
-        for (const auto& [key, value] : options_)
-            if (key == name)
-                return value;
-        return std::nullopt;
-    }
-    QString required(const QString& name) const {
-        const auto value = option(name);
-        if (!value)
-            throw UsageError(QStringLiteral("Informe %1.").arg(name));
-        return *value;
-    }
-    int integer(const QString& name, int low, int high) const {
-        bool ok = false;
-        const int value = required(name).toInt(&ok);
-        if (!ok || value < low || value > high)
-            throw UsageError(
-                QStringLiteral("%1 deve ser um número de %2 a %3.").arg(name).arg(low).arg(high));
-        return value;
-    }
-    bool flag(const QString& name) const { return flags_.contains(name); }
-    const QStringList& positional() const { return positional_; }
-    void expectOnly(const QStringList& known) const {
-        for (const auto& [key, value] : options_)
-            if (!known.contains(key))
-                throw UsageError(QStringLiteral("Opção desconhecida: %1").arg(key));
-    }
-
-private:
-    QList<std::pair<QString, QString>> options_;
-    QStringList flags_;
-    QStringList positional_;
-};
-
-config::Settings settingsFrom(const Arguments& arguments) {
-    if (const auto ini = arguments.option(QStringLiteral("--ini")))
-        return config::namedSettingsFile(*ini);
-    return config::Settings::besideProgram();
+// Every command of `lrf`, in the order the help lists them.
+const std::vector<std::unique_ptr<Command>>& commands() {
+    static const std::vector<std::unique_ptr<Command>> all = [] {
+        std::vector<std::unique_ptr<Command>> list;
+        list.push_back(std::make_unique<SampleCommand>());
+        list.push_back(std::make_unique<EntitiesCommand>());
+        list.push_back(std::make_unique<GenerateCommand>());
+        list.push_back(std::make_unique<ViewCommand>());
+        list.push_back(std::make_unique<ClassifyCommand>());
+        list.push_back(std::make_unique<ChartLoadCommand>());
+        return list;
+    }();
+    return all;
 }
 
-// The exercise's start-up rules, as the desktop applies them at its first showing.
-exercise::ExerciseStartupResult openExercise(exercise::DataModule& dataModule, MessageSink& messages) {
-    const exercise::ExerciseStartupResult result = exercise::ExerciseStartup(dataModule, messages).run();
-    if (!result.failure.isEmpty())
-        QTextStream(stderr) << result.failure << '\n';
-    return result;
+Command* commandNamed(const QString& name) {
+    for (const auto& command : commands())
+        if (command->spec().name == name)
+            return command.get();
+    return nullptr;
 }
 
-int generateCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
-                          QStringLiteral("--out"), QStringLiteral("--trace-sql")});
-    const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
-    const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
-    QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+const QString kExitCodes = QStringLiteral(
+    "  0     concluído\n"
+    "  1     erro (a mensagem começa com \"ERRO: \" ou diz o que falhou)\n"
+    "  2     uso incorreto (opção, argumento ou valor inválido) ou execução recusada\n"
+    "        pelas verificações\n"
+    "  3     recusado pela resposta Não a uma pergunta (chart-load sem --yes)\n"
+    "  130   interrompido por Ctrl-C (SIGINT)\n"
+    "  143   interrompido por SIGTERM\n");
 
-    QElapsedTimer total;
-    total.start();
-    ConsoleMessages messages;
-    exercise::DataModule dataModule(settingsFrom(arguments));
-    const exercise::ExerciseStartupResult exercise = openExercise(dataModule, messages);
-    if (!exercise.ready())
-        return kFailure;
-    // Its warning has said why: a run without a four-digit exercise year is refused.
-    if (!exercise.exerciseYearValid)
-        return kRefused;
-    std::optional<SqlTraceFile> trace;
-    if (const auto traceFile = arguments.option(QStringLiteral("--trace-sql"))) {
-        trace.emplace(*traceFile);
-        dataModule.setStatementTrace(
-            [&trace](config::ExerciseDatabase database, const QString& sql, qint64 nanoseconds) {
-                trace->record(database, sql, nanoseconds);
-            });
-    }
+const QString kShortUsage =
+    QStringLiteral("Uso: lrf COMANDO [OPÇÕES] (lrf --help lista os comandos; lrf help COMANDO explica um)\n");
 
-    if (!exercise::entityExists(dataModule, entity))
-        throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
-
-    ConsoleProgress progress;
-    QString written;
-    const generator::GenerationChoice choice{
-        .entityCode = entity,
-        .bimester = bimester,
-        .outputFolder = folder,
-        .statementsOneByOne = arguments.flag(QStringLiteral("--one-by-one")),
-        .secondAttachment = !arguments.flag(QStringLiteral("--single-attachment")),
-    };
-    const generator::GenerationOutcome outcome =
-        generator::generate(dataModule, progress, messages, choice, {}, &written);
-
-    QTextStream out(stdout);
-    if (outcome == generator::GenerationOutcome::Written)
-        out << written << '\n';
-    if (arguments.flag(QStringLiteral("--stats"))) {
-        const db::Statistics statistics = dataModule.statistics();
-        out << "consultas: " << statistics.statements << '\n'
-            << "tempo no banco: " << QString::number(double(statistics.nanoseconds) / 1e9, 'f', 3) << " s\n"
-            << "tempo total: " << QString::number(double(total.nsecsElapsed()) / 1e9, 'f', 3) << " s\n";
-    }
-    switch (outcome) {
-        case generator::GenerationOutcome::Written:
-            return kSuccess;
-        case generator::GenerationOutcome::Refused:
-            return kRefused;
-        case generator::GenerationOutcome::NotWritten:
-            break;
-    }
-    if (progress.interrupted()) {
-        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
-                        MessageIcon::Warning);
-        return progress.interruptedStatus();
-    }
-    return kFailure;
+QString version() {
+    return QStringLiteral("lrf %1\n").arg(QLatin1String(build::kVersion));
 }
 
-int sampleCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--year"), QStringLiteral("--scale"), QStringLiteral("--server")});
-    if (arguments.positional().size() != 1)
-        throw UsageError(QStringLiteral("Informe a pasta da instalação."));
-    SampleOptions options;
-    options.directory = QFileInfo(arguments.positional().first()).absoluteFilePath();
-    if (arguments.option(QStringLiteral("--year")))
-        options.year = arguments.integer(QStringLiteral("--year"), 1900, 9998);
-    if (arguments.option(QStringLiteral("--scale")))
-        options.scale = arguments.integer(QStringLiteral("--scale"), 1, kMaximumScale);
-    if (const auto server = arguments.option(QStringLiteral("--server"))) {
-        if (server->isEmpty())
-            throw UsageError(QStringLiteral("Informe o nome do servidor em --server."));
-        options.server = *server;
+void print(const QString& text) {
+    QTextStream(stdout) << text;
+}
+
+int usageError(const QString& message, const QString& usage) {
+    Console& console = Console::standardError();
+    console.printLine(message);
+    console.printLine(usage.trimmed());
+    return kRefused;
+}
+
+// `lrf help [COMMAND]`.
+int help(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        print(programHelp());
+        return kSuccess;
     }
-    const SampleInstallation installation = createSampleInstallation(options);
-    QTextStream(stdout) << installation.iniFile << '\n';
+    const Command* command = arguments.size() == 1 ? commandNamed(arguments.first()) : nullptr;
+    if (!command)
+        return usageError(QStringLiteral("Comando desconhecido: %1").arg(arguments.join(QLatin1Char(' '))),
+                          kShortUsage);
+    print(commandHelp(command->spec()));
     return kSuccess;
 }
 
-// The court chart's version check and load of the first showing, headless. Without --yes the
-// question takes its preselected No. Exit 0 when the chart is in place, 2 when it was not loaded
-// because of that answer, 1 when the load failed (nothing of it kept).
-int chartLoadCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--ini")});
-    if (!arguments.positional().isEmpty())
-        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
-    ConsoleMessages messages(arguments.flag(QStringLiteral("--yes")));
-    exercise::DataModule dataModule(settingsFrom(arguments));
-    if (!openExercise(dataModule, messages).ready())
-        return kFailure;
-
-    ConsoleProgress progress;
-    const exercise::ChartLoadReport report = exercise::ChartLoad(dataModule, messages, progress).run();
-    QTextStream out(stdout);
-    switch (report.outcome) {
-        case exercise::ChartLoadReport::Outcome::AlreadyLoaded:
-            out << "Plano de contas do TCE/RV já carregado (edição " << exercise::kExpectedChartEdition
-                << ").\n";
-            return kSuccess;
-        case exercise::ChartLoadReport::Outcome::Declined:
-            out << "Plano de contas do TCE/RV não carregado.\n";
-            return kRefused;
-        case exercise::ChartLoadReport::Outcome::Loaded:
-            out << "Plano de contas do TCE/RV carregado: " << report.groupsWritten << " grupos, "
-                << report.accountsWritten << " contas, " << report.repeatsSkipped
-                << " repetidas ignoradas.\n";
-            return kSuccess;
-        case exercise::ChartLoadReport::Outcome::Failed:
-            break;
-    }
-    QTextStream err(stderr);
-    if (report.refusedRows > 0)
-        err << "Registros recusados pelo banco: " << report.refusedRows << '\n';
-    if (!report.error.isEmpty())
-        err << "ERRO: " << report.error << '\n';
-    return progress.interrupted() ? progress.interruptedStatus() : kFailure;
-}
-
-// The classifications the command line runs, by the name it is given.
-std::unique_ptr<classify::Classification> classificationNamed(const QString& name) {
-    if (name == QStringLiteral("receitas"))
-        return std::make_unique<classify::RevenueClassification>();
-    if (name == QStringLiteral("despesas"))
-        return std::make_unique<classify::ExpenseClassification>();
-    if (name == QStringLiteral("restos-anteriores"))
-        return std::make_unique<classify::CarriedCommitmentClassification>();
-    if (name == QStringLiteral("restos-atual"))
-        return std::make_unique<classify::CurrentCommitmentClassification>();
-    throw UsageError(
-        QStringLiteral("--auto deve ser receitas, despesas, restos-anteriores ou restos-atual."));
-}
-
-// The automatic classification of the classification windows, headless: every allocation (or
-// those of one entity) is classified and the changes are applied in one transaction. Exit 0
-// when applied, 1 with "ERRO: " when the database refused an allocation (nothing then changed).
-int classifyCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--auto"), QStringLiteral("--entity")});
-    if (!arguments.positional().isEmpty())
-        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().first()));
-    const auto classification = classificationNamed(arguments.required(QStringLiteral("--auto")));
-    const int entity = arguments.option(QStringLiteral("--entity"))
-                           ? arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max())
-                           : 0;
-
-    ConsoleMessages messages;
-    exercise::DataModule dataModule(settingsFrom(arguments));
-    if (!openExercise(dataModule, messages).ready())
-        return kFailure;
-
-    classification->loadReferences(dataModule.connection());
-    dataset::Dataset rows = classification->table().createDataset();
-    classification->table().load(rows, dataModule.connection());
-    if (entity != 0) {
-        rows.setFilter(classification->entityFilter(entity, dataModule.connection()));
-        rows.setFiltered(true);
-    }
-    ConsoleProgress progress;
-    const classify::ClassificationReport report =
-        classify::AutomaticClassification(dataModule.connection(), messages, progress)
-            .run(*classification, rows);
-
-    QTextStream out(stdout);
-    for (const classify::EntityTally& tally : report.entities)
-        out << "Entidade " << QStringLiteral("%1").arg(tally.entity, 4, 10, QLatin1Char('0')) << ": "
-            << tally.classified << " classificadas, " << tally.left << " não classificadas\n";
-    out << "Total: " << report.classified << " classificadas, " << report.left << " não classificadas, "
-        << report.written << " alteradas no banco\n";
-    if (report.applied)
+int runNamed(Command& command, const QStringList& arguments) {
+    const CommandSpec spec = command.spec();
+    if (asksForHelp(arguments)) {
+        print(commandHelp(spec));
         return kSuccess;
-    QTextStream err(stderr);
-    if (report.refused > 0)
-        err << "Registros recusados pelo banco: " << report.refused << '\n';
-    for (const QString& error : report.errors)
-        err << "ERRO: " << error << '\n';
-    if (report.errors.isEmpty())
-        err << "ERRO: " << classification->automaticRunStyle().failureText << '\n';
-    return progress.interrupted() ? kInterrupted : kFailure;
-}
-
-void printMenu(const QList<viewer::MenuEntry>& entries, int level, QTextStream& out) {
-    for (const viewer::MenuEntry& entry : entries) {
-        out << QString(2 * level, QLatin1Char(' '));
-        if (entry.tipoIndex >= 0)
-            out << '[' << entry.tipoIndex << "] ";
-        out << entry.caption << '\n';
-        printMenu(entry.children, level + 1, out);
     }
-}
-
-// One line of column names, then one line per conta; tabs between the values.
-void printTable(const dataset::Dataset& table, QTextStream& out) {
-    QStringList names;
-    for (const dataset::FieldDef& field : table.fields())
-        names.append(field.name);
-    out << names.join(QLatin1Char('\t')) << '\n';
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList values;
-        for (const QVariant& value : table.rowValues(row))
-            values.append(dataset::valueAsText(value));
-        out << values.join(QLatin1Char('\t')) << '\n';
-    }
-}
-
-// The client record for the report's header; without a database the report still prints.
-viewer::ClientHeader clientHeaderFrom(const Arguments& arguments) {
     try {
-        exercise::DataModule dataModule(settingsFrom(arguments));
-        dataModule.openCurrent();
-        return viewer::readClientHeader(dataModule);
-    } catch (const Error& error) {
-        QTextStream(stderr) << "Aviso: relatório sem os dados do cliente: " << error.message() << '\n';
-        return {};
+        return command.run(parseArguments(spec, arguments));
+    } catch (const UsageError& error) {
+        return usageError(
+            error.message(),
+            QStringLiteral("Uso: %1\n(lrf help %2 explica cada opção)").arg(synopsis(spec), spec.name));
     }
-}
-
-// The viewer headless: the document's menu, a tipo's table, or its report as PDF.
-int viewCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--tipo"), QStringLiteral("--pdf"), QStringLiteral("--ini")});
-    if (arguments.positional().size() > 1)
-        throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().at(1)));
-    if (arguments.option(QStringLiteral("--pdf")) && !arguments.option(QStringLiteral("--tipo")))
-        throw UsageError(QStringLiteral("Informe --tipo."));
-    ConsoleMessages messages;
-    const QString folder = arguments.positional().value(0);
-    viewer::ViewerSession session;
-    if (!viewer::ViewerSession::checkFolder(folder, messages) || !session.load(folder, messages))
-        return kFailure;
-
-    QTextStream out(stdout);
-    if (!arguments.option(QStringLiteral("--tipo"))) {
-        printMenu(session.menu().cadastros, 0, out);
-        return kSuccess;
-    }
-    const int tipo =
-        arguments.integer(QStringLiteral("--tipo"), 0, std::max(0, int(session.menu().tipos.size()) - 1));
-    if (session.menu().tipos.isEmpty())
-        throw Error(QStringLiteral("O documento não tem tipos."));
-    session.showTipo(tipo);
-    const auto pdf = arguments.option(QStringLiteral("--pdf"));
-    if (!pdf) {
-        printTable(session.table().rows, out);
-        return kSuccess;
-    }
-    if (!session.checkPrintable(messages))
-        return kFailure;
-    viewer::writeReportPdf(session.reportContent(clientHeaderFrom(arguments), QDateTime::currentDateTime()),
-                           *pdf);
-    out << QFileInfo(*pdf).absoluteFilePath() << '\n';
-    return kSuccess;
 }
 
 }  // namespace
 
+QString programHelp() {
+    qsizetype width = 0;
+    for (const auto& command : commands())
+        width = std::max(width, command->spec().name.size());
+    QString commandList;
+    for (const auto& command : commands())
+        commandList += wrapped(QStringLiteral("  ") + command->spec().name.leftJustified(width + 3),
+                               command->spec().summary) +
+                       QLatin1Char('\n');
+    const auto paragraph = [](const QString& lead, const QString& text) {
+        return wrapped(lead, text) + '\n';
+    };
+    return QStringLiteral(
+               "Uso: lrf COMANDO [OPÇÕES]\n"
+               "  ou: lrf help [COMANDO] | lrf COMANDO --help | lrf --version\n\n") +
+           paragraph(
+               {}, QStringLiteral(
+                       "Gera, sem janelas, o documento de captura da responsabilidade fiscal do TCE/RV "
+                       "(lrfcapturacontas.xml, leiaute 4.3) a partir da base de dados Firebird da "
+                       "contabilidade do município, com o mesmo código e as mesmas mensagens do programa de "
+                       "janelas (lrf-gui); também cria uma instalação de exemplo, lista as entidades, "
+                       "classifica as fichas e mostra documentos gerados.")) +
+           QStringLiteral("\nComandos:\n") + commandList +
+           QStringLiteral(
+               "\nOpções:\n"
+               "  -h, --help   Mostra esta ajuda; depois de um comando, a ajuda dele.\n"
+               "  --version    Mostra a versão do programa.\n\n") +
+           paragraph({},
+                     QStringLiteral("As opções com valor aceitam --opção VALOR e --opção=VALOR; cada opção "
+                                    "vale uma vez.")) +
+           QStringLiteral("\nConfiguração:\n") +
+           paragraph(QStringLiteral("  "),
+                     QStringLiteral(
+                         "Sem --ini ARQUIVO, os comandos leem o Vorn.ini da pasta atual e, se não houver, "
+                         "o da pasta do programa. Antes de abrir qualquer base, conferem na seção [VORN] "
+                         "o ano do exercício (Ano, quatro algarismos) e a pasta das bases "
+                         "(Caminho_Base_Dados).")) +
+           QStringLiteral("\nEntidades:\n") +
+           paragraph(QStringLiteral("  "),
+                     QStringLiteral("--entity recebe o código de uma entidade listada por lrf "
+                                    "entities; 0 é a consolidação de todas.")) +
+           QStringLiteral("\nCódigos de saída:\n") + kExitCodes +
+           QStringLiteral(
+               "\nExemplos:\n"
+               "  lrf sample /tmp/vorn\n"
+               "  cd /tmp/vorn\n"
+               "  lrf entities\n"
+               "  mkdir saida && lrf generate --entity 1 --bimester 2 --out saida\n"
+               "  lrf view saida/lrfcapturacontas.xml --tipo 0\n"
+               "  lrf classify --auto receitas --dry-run\n");
+}
+
 bool needsGraphics(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.first() == QStringLiteral("view") &&
-           arguments.contains(QStringLiteral("--pdf"));
+           std::any_of(arguments.cbegin(), arguments.cend(),
+                       [](const QString& argument) { return argument.startsWith(QStringLiteral("--pdf")); });
 }
 
 int runCommand(const QStringList& arguments) {
-    QTextStream err(stderr);
-    if (arguments.isEmpty()) {
-        err << kUsage;
-        return kRefused;
-    }
-    const QString verb = arguments.first();
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("Falta o comando."), kShortUsage);
+    const QString name = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
+        return help({});
+    if (name == QStringLiteral("help"))
+        return help(rest);
+    if (name == QStringLiteral("--version") || name == QStringLiteral("version")) {
+        print(version());
+        return kSuccess;
+    }
+    Command* command = commandNamed(name);
+    if (!command)
+        return usageError(QStringLiteral("Comando desconhecido: %1").arg(name), kShortUsage);
+    Console& console = Console::standardError();
     try {
-        if (verb == QStringLiteral("generate"))
-            return generateCommand(Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one"),
-                                                    QStringLiteral("--single-attachment")}));
-        if (verb == QStringLiteral("sample"))
-            return sampleCommand(Arguments(rest, {}));
-        if (verb == QStringLiteral("chart-load"))
-            return chartLoadCommand(Arguments(rest, {QStringLiteral("--yes")}));
-        if (verb == QStringLiteral("classify"))
-            return classifyCommand(Arguments(rest, {}));
-        if (verb == QStringLiteral("view"))
-            return viewCommand(Arguments(rest, {}));
-        err << "Comando desconhecido: " << verb << '\n' << kUsage;
-        return kRefused;
-    } catch (const UsageError& error) {
-        err << error.message() << '\n' << kUsage;
+        return runNamed(*command, rest);
+    } catch (const Refusal& refusal) {
+        console.printLine(refusal.message());
         return kRefused;
     } catch (const Cancelled& cancelled) {
-        err << cancelled.message() << '\n';
+        console.printLine(cancelled.message());
         const int signal = termination::receivedSignal();
         return signal != 0 ? termination::exitStatusFor(signal) : kInterrupted;
     } catch (const Error& error) {
-        err << "ERRO: " << error.message() << '\n';
+        console.printLine(QStringLiteral("ERRO: ") + error.message());
         return kFailure;
     }
 }

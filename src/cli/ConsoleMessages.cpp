@@ -1,18 +1,19 @@
 #include "cli/ConsoleMessages.h"
 
+#include "cli/Console.h"
+
 namespace lrf::cli {
 
 Answer ConsoleMessages::show(const Message& message) {
-    QTextStream err(stderr);
     QString text = message.text;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    err << message.caption << ": " << text << '\n';
+    console_.printLine(message.caption + QStringLiteral(": ") + text);
     if (!message.detail.isEmpty())
-        err << message.detail << '\n';
+        console_.printLine(message.detail);
     if (message.buttons == MessageButtons::Ok)
         return Answer::Ok;
     const Answer answer = answerYes_ ? Answer::Yes : message.defaultAnswer;
-    err << (answer == Answer::Yes ? "-> Sim" : "-> Não") << '\n';
+    console_.printLine(answer == Answer::Yes ? QStringLiteral("-> Sim") : QStringLiteral("-> Não"));
     return answer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 
@@ -7,13 +8,19 @@
 
 namespace lrf::cli {
 
-// Progress of a run on standard error (only when it is a terminal), and SIGINT (Ctrl-C) and
-// SIGTERM as the cancel request while it lives: the run stops at its next cancel check (or in
-// the file it is reading) and the command exits 130 or 143.
+class Console;
+
+// Progress of a long operation (generation, sample, classification, chart load) on the console:
+// "[mm:ss] [done/total] what", one updating line on a terminal, one plain line per block in a
+// log (a new outer step, or a twentieth of the counter, and its end); nothing when quiet. SIGINT
+// (Ctrl-C) and SIGTERM are the cancel request while it lives: the operation stops at its next
+// cancel check (or in the file it is reading) and the command exits 130 or 143.
 class ConsoleProgress : public generator::GenerationObserver {
 public:
-    ConsoleProgress();
+    explicit ConsoleProgress(Console& console, bool quiet = false);
     ~ConsoleProgress() override;
+    ConsoleProgress(const ConsoleProgress&) = delete;
+    ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
     void setProgress(int level, int value, int maximum) override;
     void setStatus(int level, const QString& text) override;
@@ -29,13 +36,19 @@ public:
     int interruptedStatus() const;
 
 private:
-    void draw();
+    enum class Change { None, Counter, Step };
+    void update(Change change);
+    QString frame() const;
 
-    bool terminal_;
+    Console& console_;
+    bool quiet_;
     bool interrupted_ = false;
-    std::array<int, 2> cadastros_{};
-    QString status_;
-    qint64 lastDraw_ = 0;
+    QElapsedTimer elapsed_;
+    std::array<int, 2> counter_{};
+    QString step_;    // level 0: the cadastro, the database being created
+    QString detail_;  // level 1 (terminal only)
+    qint64 lastDraw_ = -1;
+    int loggedTwentieth_ = -1;
 };
 
 }  // namespace lrf::cli

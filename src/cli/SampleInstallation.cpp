@@ -95,11 +95,38 @@ QStringList storedColumns(db::Connection& connection, const QString& table) {
     return columns;
 }
 
+// The steps of a creation as the observer sees them: what is being done (level-0 status) and how
+// many steps are done (level-0 progress), with a cancel check before each step.
+class CreationSteps {
+public:
+    CreationSteps(RunObserver& observer, int total) : observer_(observer), total_(total) {
+        observer_.setProgress(0, 0, total_);
+    }
+    void begin(const QString& what) {
+        observer_.cancelCheck();
+        observer_.setStatus(0, what);
+        observer_.keepAlive();
+    }
+    void done() {
+        observer_.setProgress(0, ++done_, total_);
+        observer_.keepAlive();
+        observer_.cancelCheck();
+    }
+
+private:
+    RunObserver& observer_;
+    int total_;
+    int done_ = 0;
+};
+
+// Each database: created, structure, data, then the ledger's copies; then the files.
+int creationStepCount(int scale) {
+    return 2 * (3 + scale - 1) + 1;
+}
+
 // Repeats the ledger rows scale times in all: copy k (1 .. scale - 1) has every key plus
 // k x offset, where offset is a power of ten above every key of the seed data.
-void scaleLedger(db::Connection& connection, int scale) {
-    if (scale == 1)
-        return;
+void scaleLedger(db::Connection& connection, int scale, CreationSteps& steps) {
     qint64 largestKey = 0;
     for (const LedgerTable& table : ledgerTables())
         for (const QString& key : table.keys) {
@@ -113,7 +140,12 @@ void scaleLedger(db::Connection& connection, int scale) {
     if (offset * scale > std::numeric_limits<qint32>::max())
         throw Error(QStringLiteral("Escala %1 grande demais para as chaves da base de exemplo.").arg(scale));
 
-    connection.startTransaction();
+    struct Copy {
+        QString insert;
+        QStringList columns;
+        QStringList keys;
+    };
+    QList<Copy> copies;
     for (const LedgerTable& table : ledgerTables()) {
         const QString name = QLatin1String(table.name);
         const QStringList columns = storedColumns(connection, name);
@@ -121,16 +153,21 @@ void scaleLedger(db::Connection& connection, int scale) {
         for (const QString& column : columns)
             values.append(table.keys.contains(column) ? column + QStringLiteral(" + CAST(? AS INTEGER)")
                                                       : column);
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 < %5")
-                                   .arg(name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                                        table.keys.first(), QString::number(offset));
-        for (int copy = 1; copy < scale; ++copy) {
+        copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 < %5")
+                           .arg(name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                table.keys.first(), QString::number(offset)),
+                       columns, table.keys});
+    }
+    connection.startTransaction();
+    for (int copy = 1; copy < scale; ++copy) {
+        for (const Copy& table : copies) {
             QVariantList shifts;
-            for (const QString& column : columns)
+            for (const QString& column : table.columns)
                 if (table.keys.contains(column))
                     shifts.append(qint64(copy) * offset);
-            connection.execute(insert, shifts);
+            connection.execute(table.insert, shifts);
         }
+        steps.done();
     }
     connection.commit();
 }
@@ -138,9 +175,11 @@ void scaleLedger(db::Connection& connection, int scale) {
 // The database of file (the workstation's view of it), created where the installation's
 // configuration says the program opens it: by the embedded engine, or by the server.
 void createDatabase(const config::Settings& settings, config::ExerciseDatabase which, const QString& file,
-                    const QString& seedScript, int year, int scale) {
+                    const QString& seedScript, const SampleOptions& options, CreationSteps& steps) {
     if (QFileInfo::exists(file))
         throw Error(QStringLiteral("A base de dados já existe: %1").arg(file));
+    const QString name = QFileInfo(file).fileName();
+    steps.begin(QStringLiteral("Criando a base %1").arg(name));
     const config::DatabaseTarget target = config::databaseTarget(settings, which);
     db::Connection connection(target.clientLibrary);
     db::ConnectionSettings parameters;
@@ -148,9 +187,17 @@ void createDatabase(const config::Settings& settings, config::ExerciseDatabase w
     parameters.user = settings.databaseUser();
     parameters.password = settings.databasePassword();
     connection.createDatabase(parameters);
+    steps.done();
+    steps.begin(QStringLiteral("Base %1: estrutura").arg(name));
     connection.executeScript(resourceText(QStringLiteral("schema.sql")));
-    connection.executeScript(forYear(resourceText(seedScript), year));
-    scaleLedger(connection, scale);
+    steps.done();
+    steps.begin(QStringLiteral("Base %1: dados").arg(name));
+    connection.executeScript(forYear(resourceText(seedScript), options.year));
+    steps.done();
+    if (options.scale > 1) {
+        steps.begin(QStringLiteral("Base %1: lançamentos %2 vezes").arg(name).arg(options.scale));
+        scaleLedger(connection, options.scale, steps);
+    }
     connection.close();
 }
 
@@ -169,22 +216,17 @@ void copyResourceTree(const QString& subfolder, const QString& destination) {
 // failed attempt leaves nothing that a second attempt would take for an installation.
 class CreatedPaths {
 public:
-    CreatedPaths() = default;
-    CreatedPaths(const CreatedPaths&) = delete;
-    CreatedPaths& operator=(const CreatedPaths&) = delete;
-    ~CreatedPaths() {
-        if (kept_)
-            return;
-        for (auto it = paths_.crbegin(); it != paths_.crend(); ++it) {
-            if (QFileInfo(*it).isDir())
-                QDir(*it).removeRecursively();
-            else
-                QFile::remove(*it);
-        }
-    }
+    // The folder and every parent it needs; the highest one missing is what this attempt creates.
     void directory(const QString& path) {
-        if (!QFileInfo::exists(path))
-            paths_.append(path);
+        QString highestMissing;
+        for (QString folder = QDir::cleanPath(path); !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).path()) {
+            highestMissing = folder;
+            if (QFileInfo(folder).path() == folder)
+                break;
+        }
+        if (!highestMissing.isEmpty())
+            paths_.append(highestMissing);
         makeDirectory(path);
     }
     void file(const QString& path, const QByteArray& bytes) {
@@ -192,11 +234,28 @@ public:
         writeFile(path, bytes);
     }
     void track(const QString& path) { paths_.append(path); }
-    void keep() { kept_ = true; }
+
+    // Removes what was created, newest first; returns the top-level paths that were there.
+    QStringList undo() {
+        QStringList removed;
+        for (const QString& path : std::as_const(paths_)) {
+            const bool inside = std::any_of(removed.cbegin(), removed.cend(), [&path](const QString& folder) {
+                return path.startsWith(folder + QLatin1Char('/'));
+            });
+            if (!inside && QFileInfo::exists(path))
+                removed.append(path);
+        }
+        for (auto it = paths_.crbegin(); it != paths_.crend(); ++it) {
+            if (QFileInfo(*it).isDir())
+                QDir(*it).removeRecursively();
+            else
+                QFile::remove(*it);
+        }
+        return removed;
+    }
 
 private:
     QStringList paths_;
-    bool kept_ = false;
 };
 
 // The suite's paths are cut at its own folder name ("VORN_8"): under a folder of that name the
@@ -243,14 +302,8 @@ void requireServerName(const QString& server) {
             throw Error(QStringLiteral("Nome de servidor inválido: \"%1\"").arg(server));
 }
 
-}  // namespace
-
-SampleInstallation createSampleInstallation(const SampleOptions& options) {
-    if (options.scale < 1 || options.scale > kMaximumScale)
-        throw Error(QStringLiteral("A escala deve ser um número de 1 a %1.").arg(kMaximumScale));
-    requireServerName(options.server);
-    const QString base = QDir::cleanPath(QDir(options.directory).absolutePath()) + QLatin1Char('/');
-    CreatedPaths created;
+SampleInstallation createInstallation(const SampleOptions& options, const QString& base,
+                                      CreatedPaths& created, RunObserver& observer) {
     created.directory(base);
     SampleInstallation installation;
     installation.iniFile = base + QStringLiteral("Vorn.ini");
@@ -285,14 +338,38 @@ SampleInstallation createSampleInstallation(const SampleOptions& options) {
     created.directory(base + QStringLiteral("TABDEF"));
     created.track(currentFile);
     created.track(previousFile);
+    CreationSteps steps(observer, creationStepCount(options.scale));
     createDatabase(settings, config::ExerciseDatabase::Current, currentFile, QStringLiteral("data.sql"),
-                   options.year, options.scale);
+                   options, steps);
     createDatabase(settings, config::ExerciseDatabase::Previous, previousFile,
-                   QStringLiteral("data-previous.sql"), options.year, options.scale);
+                   QStringLiteral("data-previous.sql"), options, steps);
+    steps.begin(QStringLiteral("Definições de tabelas e arquivos de lançamentos manuais"));
     copyResourceTree(QStringLiteral("tabdef"), installation.tableDefinitions);
     copyResourceTree(QStringLiteral("data"), installation.dataDirectory);
-    created.keep();
+    steps.done();
     return installation;
+}
+}  // namespace
+
+SampleInstallation createSampleInstallation(const SampleOptions& options, RunObserver& observer) {
+    if (options.scale < 1 || options.scale > kMaximumScale)
+        throw Error(QStringLiteral("A escala deve ser um número de 1 a %1.").arg(kMaximumScale));
+    requireServerName(options.server);
+    const QString base = QDir::cleanPath(QDir(options.directory).absolutePath()) + QLatin1Char('/');
+    CreatedPaths created;
+    try {
+        return createInstallation(options, base, created, observer);
+    } catch (...) {
+        const QStringList removed = created.undo();
+        if (options.undone && !removed.isEmpty())
+            options.undone(removed);
+        throw;
+    }
+}
+
+SampleInstallation createSampleInstallation(const SampleOptions& options) {
+    SilentObserver observer;
+    return createSampleInstallation(options, observer);
 }
 
 }  // namespace lrf::cli

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "common/RunObserver.h"
 
 namespace lrf::cli {
 
@@ -17,6 +21,9 @@ struct SampleOptions {
     // opens the databases under the same path as this machine sees them (the server runs here, or
     // mounts the folder at the same place), so the directory must be reachable by its account.
     QString server{};
+    // Told, when creation fails or is interrupted, what was taken away again (the top-level paths
+    // this attempt created; nothing that was there before).
+    std::function<void(const QStringList& removed)> undone = {};
 };
 
 inline constexpr int kMaximumScale = 1000;
@@ -31,7 +38,10 @@ struct SampleInstallation {
 };
 
 // Throws lrf::Error with a Portuguese message when the directory already holds an
-// installation or anything cannot be created.
+// installation or anything cannot be created, and Cancelled when the observer's cancel check
+// says so; either way nothing of the attempt is left. Level-0 progress counts the steps (the
+// databases' structure, data and each copy of the ledger, then the files).
+SampleInstallation createSampleInstallation(const SampleOptions& options, RunObserver& observer);
 SampleInstallation createSampleInstallation(const SampleOptions& options);
 
 }  // namespace lrf::cli

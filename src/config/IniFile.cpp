@@ -86,6 +86,10 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     return find(section, key).value_or(defaultValue);
 }
 
+bool IniFile::hasSection(const QString& section) const {
+    return sections_.contains(fold(section));
+}
+
 bool IniFile::contains(const QString& section, const QString& key) const {
     return find(section, key).has_value();
 }

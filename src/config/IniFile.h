@@ -20,6 +20,7 @@ public:
     std::optional<QString> find(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     bool contains(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
 
 private:
     // Folded section name -> folded key name -> value.

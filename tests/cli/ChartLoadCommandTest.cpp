@@ -50,7 +50,7 @@ TEST(ChartLoadCommandTest, LoadsTheChartOnlyWhenToldYesAndOnlyOnce) {
         int accounts;
     };
     const Step steps[] = {
-        {"no version file, question answered No by default", false, cli::kRefused,
+        {"no version file, question answered No by default", false, cli::kDeclined,
          "Plano de contas do TCE/RV não carregado.\n", 0, 0},
         {"--yes loads the chart", true, cli::kSuccess,
          "Plano de contas do TCE/RV carregado: 32 grupos, 286 contas, 1 repetidas ignoradas.\n", 32, 286},

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "CapturedRun.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "cli/Commands.h"
@@ -11,18 +12,10 @@
 namespace lrf {
 namespace {
 
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using test::CommandRun;
 
 CommandRun run(const QStringList& arguments) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int exitCode = cli::runCommand(arguments);
-    std::string out = testing::internal::GetCapturedStdout();
-    return {exitCode, out, testing::internal::GetCapturedStderr()};
+    return test::runCaptured(arguments);
 }
 
 // The sample installation with its court chart loaded, as after the program's first start.
@@ -104,6 +97,57 @@ TEST_F(ClassifyCommand, RefusedAllocationExitsWithOneAndChangesNothing) {
     EXPECT_NE(refused.err.find("ERRO: "), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("CK_TEST_REFUSE"), std::string::npos) << refused.err;
     EXPECT_EQ(stored("SELECT FICHA, BALCO_TCE, GRUPO_TCE, COD_TCE FROM DESDIS ORDER BY FICHA"), before);
+}
+
+// A dry run lists what the run would change, in the same transaction, and leaves the database as
+// it was; the real run then changes exactly that.
+TEST_F(ClassifyCommand, DryRunListsTheChangesAndLeavesTheDatabaseUnchanged) {
+    const QStringList before = stored(kLateRevenues);
+    const CommandRun dry = classify({"--auto", "receitas", "--dry-run", "--entity", "1"});
+    EXPECT_EQ(dry.exitCode, cli::kSuccess) << dry.err;
+    EXPECT_EQ(stored(kLateRevenues), before);
+    EXPECT_EQ(dry.err.find("Classificação efetuada com Sucesso!!!"), std::string::npos) << dry.err;
+    const QStringList lines = dry.output().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4) << dry.out;
+    EXPECT_EQ(lines.first(), "Registro\tColuna\tAntes\tDepois");
+    EXPECT_TRUE(lines.contains("FICHA=30\tBALCO_TCE\t\t1.1.13.05.00")) << dry.out;
+    EXPECT_TRUE(lines.contains("FICHA=33\tBALCO_TCE\t\t1.7.24.02.00")) << dry.out;
+    EXPECT_EQ(lines.at(lines.size() - 3), "Entidade 0001: 17 classificadas, 1 não classificadas");
+    EXPECT_EQ(lines.at(lines.size() - 2),
+              "Total: 17 classificadas, 1 não classificadas, 6 seriam alteradas no banco");
+    EXPECT_EQ(lines.last(), "Simulação: nada foi gravado no banco.");
+
+    const CommandRun applied = classify({"--auto", "receitas", "--entity", "1"});
+    EXPECT_EQ(applied.exitCode, cli::kSuccess) << applied.err;
+    const QStringList after = stored(kLateRevenues);
+    EXPECT_EQ(after.first(), "30|1.1.13.05.00|<null>|<null>");
+    EXPECT_EQ(after.at(3), "33|1.7.24.02.00|105|7.00");
+    EXPECT_EQ(classify({"--auto", "receitas", "--dry-run", "--entity", "1"}).output().split('\n').first(),
+              "Nenhum valor seria alterado.")
+        << "nothing left to change";
+}
+
+TEST_F(ClassifyCommand, AnEntityTheInstallationDoesNotHaveIsRefusedAsGenerateRefusesIt) {
+    const QStringList before = stored(kLateRevenues);
+    for (const char* command : {"classify", "generate"}) {
+        const CommandRun run =
+            std::string(command) == "classify"
+                ? classify({"--auto", "receitas", "--entity", "99"})
+                : test::runCaptured({"generate", "--ini", installation_.iniFile, "--entity", "99",
+                                     "--bimester", "1", "--out", temp_.path()});
+        EXPECT_EQ(run.exitCode, cli::kRefused) << command;
+        EXPECT_EQ(run.errors(),
+                  "Entidade 99 não cadastrada em TABEMPRESA (as entidades da instalação: lrf entities).\n")
+            << command;
+    }
+    EXPECT_EQ(stored(kLateRevenues), before);
+}
+
+TEST_F(ClassifyCommand, ARunThatClassifiesNothingSaysSo) {
+    // Entity 2 has no commitment of the exercise left unpaid.
+    const CommandRun run = classify({"--auto", "restos-atual", "--entity", "2"});
+    EXPECT_EQ(run.exitCode, cli::kSuccess) << run.err;
+    EXPECT_EQ(run.out, "Nenhuma ficha classificada (0 fichas sem classificação automática).\n");
 }
 
 TEST_F(ClassifyCommand, UnknownClassificationIsAUsageError) {

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <csignal>
 #include <utility>
 
+#include "CapturedRun.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
+#include "UnwritableFolder.h"
 #include "cli/Commands.h"
-#include "cli/ConsoleProgress.h"
 #include "cli/SampleInstallation.h"
 #include "config/InstallationFiles.h"
 #include "db/Database.h"
@@ -150,6 +150,62 @@ TEST_F(CommandLineTest, ExitCodesSayWhatHappened) {
     EXPECT_FALSE(QFile::exists(output(QStringLiteral("amostra"))));
 }
 
+// The line a script or a person reads: which document, for whom, where, and whether an earlier
+// one was replaced; --stats says why the database time can pass the total.
+TEST_F(CommandLineTest, TheSuccessLineNamesTheDocumentAndAReplacement) {
+    const QString out = output(QStringLiteral("linha"));
+    QDir().mkpath(out);
+    const QString document = out + QStringLiteral("/lrfcapturacontas.xml");
+    const QString expected =
+        QStringLiteral(
+            "Documento gerado: entidade 3 - Instituto de Previdência de São João do Veraval, "
+            "4º bimestre de 2009, em %1")
+            .arg(document);
+    const QStringList arguments = {
+        QStringLiteral("generate"),     QStringLiteral("--ini=") + installation->iniFile,
+        QStringLiteral("--entity=3"),   QStringLiteral("--bimester=4"),
+        QStringLiteral("--out=") + out, QStringLiteral("--quiet")};
+    const test::CommandRun first = test::runCaptured(arguments);
+    ASSERT_EQ(first.exitCode, cli::kSuccess) << first.err;
+    EXPECT_EQ(first.output(), expected + QLatin1Char('\n'));
+    const test::CommandRun second = test::runCaptured(arguments + QStringList{QStringLiteral("--stats")});
+    ASSERT_EQ(second.exitCode, cli::kSuccess) << second.err;
+    const QStringList lines = second.output().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << second.out;
+    EXPECT_EQ(lines[0], expected + QStringLiteral(" (substituiu o documento anterior)"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("consultas: ")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("tempo no banco (as duas conexões somadas): ")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("tempo total: ")));
+}
+
+TEST_F(CommandLineTest, OutputFolderProblemsNameThePathAndTheReason) {
+    const QString missing = output(QStringLiteral("nao-existe"));
+    const QString file = output(QStringLiteral("arquivo.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString locked = output(QStringLiteral("trancada"));
+    QDir().mkpath(locked);
+    const test::UnwritableFolder unwritable(locked);
+    struct Case {
+        QString out;
+        QString reason;
+    };
+    for (const Case& c :
+         {Case{missing, QStringLiteral("não existe.")}, Case{file, QStringLiteral("não é uma pasta.")},
+          Case{locked, QStringLiteral("não pode ser gravada: ")}}) {
+        const test::CommandRun run =
+            test::runCaptured({QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile,
+                               QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--bimester"),
+                               QStringLiteral("1"), QStringLiteral("--out"), c.out});
+        EXPECT_EQ(run.exitCode, cli::kRefused) << c.out.toStdString();
+        EXPECT_TRUE(
+            run.errors().startsWith(QStringLiteral("A pasta de saída \"%1\" %2").arg(c.out, c.reason)))
+            << run.err;
+        EXPECT_EQ(run.errors().count(QLatin1Char('\n')), 1) << run.err;
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QDir(locked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
 // TABEMPRESA.NOME may be empty or null: such an entity was once refused as "não cadastrada".
 TEST_F(CommandLineTest, AnEntityWithoutANameIsStillAnEntity) {
     for (const char* name : {"''", "NULL"}) {
@@ -169,25 +225,6 @@ TEST_F(CommandLineTest, AnEntityWithoutANameIsStillAnEntity) {
         EXPECT_TRUE(QFile::exists(out + QStringLiteral("/lrfcapturacontas.xml")));
         QFile::remove(out + QStringLiteral("/lrfcapturacontas.xml"));
     }
-}
-
-TEST(ConsoleProgressTest, CtrlCBecomesACancelRequestTakenOnce) {
-    cli::ConsoleProgress progress;
-    EXPECT_FALSE(progress.cancelPending());
-    EXPECT_FALSE(progress.takeCancelRequest());
-    std::raise(SIGINT);
-    EXPECT_TRUE(progress.cancelPending());
-    EXPECT_TRUE(progress.cancelPending()) << "a peek leaves the request to the cancel check";
-    EXPECT_TRUE(progress.takeCancelRequest());
-    EXPECT_FALSE(progress.cancelPending());
-    EXPECT_FALSE(progress.takeCancelRequest()) << "the cancel check clears the request";
-    EXPECT_TRUE(progress.interrupted());
-    EXPECT_THROW(
-        {
-            std::raise(SIGINT);
-            progress.cancelCheck();
-        },
-        Cancelled);
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(SampleInstallation, UnderAFolderNamedVorn8IsRefusedAndLeavesNothing) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("\"VORN_8\"")))
                 << error.message().toStdString();
         }
-        EXPECT_FALSE(QFileInfo::exists(base)) << "nothing left behind";
+        EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("obras"))))
+            << "nothing left behind, parents included";
     }
 }
 

@@ -106,16 +106,33 @@ test::TempDir* ViewCommandTest::temp = nullptr;
 cli::SampleInstallation* ViewCommandTest::installation = nullptr;
 QString* ViewCommandTest::folder = nullptr;
 
+// The folder or the document's own path: the same document, named on the first line.
 TEST_F(ViewCommandTest, PrintsTheMenuIndentedByLevelWithTheTipoIndices) {
+    const QString document = *folder + QStringLiteral("/lrfcapturacontas.xml");
+    for (const QString& given : {*folder, document}) {
+        CapturedOutput output;
+        ASSERT_EQ(cli::runCommand({QStringLiteral("view"), given}), cli::kSuccess);
+        EXPECT_EQ(output.out(), QStringLiteral("Documento %1: 2º bimestre, leiaute 4.3\n"
+                                               "01 - Receitas\n"
+                                               "  01 - Realizada(1)\n"
+                                               "    [0] 101 - Correntes\n"
+                                               "    [1] 102 - Sem contas\n"
+                                               "02 - Despesas por Função/Subfunção\n"
+                                               "  01 - Despesa por Função/Subfunção - Realizado(25)\n"
+                                               "    [2] 10301 - Admin. Indireta - Função/Subfunção\n")
+                                    .arg(document));
+    }
+}
+
+TEST_F(ViewCommandTest, AFileOfAnotherNameIsRefusedNamingIt) {
+    const QString other = temp->file(QStringLiteral("outro.xml"));
+    QFile::copy(*folder + QStringLiteral("/lrfcapturacontas.xml"), other);
     CapturedOutput output;
-    ASSERT_EQ(cli::runCommand({QStringLiteral("view"), *folder}), cli::kSuccess);
-    EXPECT_EQ(output.out(), QStringLiteral("01 - Receitas\n"
-                                           "  01 - Realizada(1)\n"
-                                           "    [0] 101 - Correntes\n"
-                                           "    [1] 102 - Sem contas\n"
-                                           "02 - Despesas por Função/Subfunção\n"
-                                           "  01 - Despesa por Função/Subfunção - Realizado(25)\n"
-                                           "    [2] 10301 - Admin. Indireta - Função/Subfunção\n"));
+    EXPECT_EQ(cli::runCommand({QStringLiteral("view"), other}), cli::kRefused);
+    EXPECT_EQ(output.err(),
+              QStringLiteral("\"%1\" não é um documento lrfcapturacontas.xml: informe a pasta dele ou o "
+                             "caminho do lrfcapturacontas.xml.\n")
+                  .arg(other));
 }
 
 TEST_F(ViewCommandTest, PrintsATiposTableAsTabSeparatedText) {
@@ -136,7 +153,9 @@ TEST_F(ViewCommandTest, ErrorsPrintTheMessagesAndExitOne) {
         CapturedOutput output;
         EXPECT_EQ(cli::runCommand({QStringLiteral("view"), empty.path()}), cli::kFailure);
         EXPECT_EQ(output.err(),
-                  QStringLiteral("Atenção: Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!\n"));
+                  QStringLiteral("Atenção: Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!\n"
+                                 "Procurado em: %1/lrfcapturacontas.xml\n")
+                      .arg(empty.path()));
     }
     {
         CapturedOutput output;
