@@ -22,11 +22,12 @@ QString helpText(const QCommandLineParser& parser, const QString& program) {
 
 GuiCommandLine parseGuiCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
+    // Paragraphs apart from the usage line and from each other, as the manual page shows them.
     parser.setApplicationDescription(QStringLiteral(
-        "LRF – Gerador XML TCE/RV: gera o documento de captura da Lei de Responsabilidade "
+        "\nLRF – Gerador XML TCE/RV: gera o documento de captura da Lei de Responsabilidade "
         "Fiscal (lrfcapturacontas.xml) a partir da base de dados da contabilidade do "
         "município, classifica receitas, despesas e restos a pagar, mantém os anexos de "
-        "digitação e mostra, imprime e exporta em PDF os documentos gerados.\n"
+        "digitação e mostra, imprime e exporta em PDF os documentos gerados.\n\n"
         "Sem --ini, lê o Vorn.ini ao lado do programa (no programa instalado, /etc/lrf/Vorn.ini)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Mostra esta ajuda e termina."));
