@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "BuildInfo.h"
+
 namespace lrf::config {
 
 QString programDirectory() {
@@ -21,8 +23,14 @@ QString findFileIgnoringCase(const QString& directory, const QString& name) {
     return dir.filePath(name);
 }
 
+QString configurationDirectory(const QString& programDirectory) {
+    if (QDir::cleanPath(programDirectory) == QLatin1String(build::kInstalledProgramDirectory))
+        return QString::fromUtf8(build::kInstalledConfigurationDirectory);
+    return programDirectory;
+}
+
 QString defaultIniPath() {
-    return findFileIgnoringCase(programDirectory(), QString::fromUtf16(kIniFileName));
+    return findFileIgnoringCase(configurationDirectory(programDirectory()), QString::fromUtf16(kIniFileName));
 }
 
 }  // namespace lrf::config

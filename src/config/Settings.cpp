@@ -31,7 +31,7 @@ Settings Settings::inDirectory(QString directory) {
 }
 
 Settings Settings::besideProgram() {
-    return inDirectory(programDirectory());
+    return inDirectory(configurationDirectory(programDirectory()));
 }
 
 QString Settings::iniPath() const {

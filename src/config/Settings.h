@@ -33,7 +33,7 @@ public:
     explicit Settings(QString iniFile);
     // "Vorn.ini" in directory, its name matched without regard to case at each read.
     static Settings inDirectory(QString directory);
-    // "Vorn.ini" beside the program.
+    // "Vorn.ini" beside the program (for the installed program, in its configuration folder).
     static Settings besideProgram();
 
     // The file that a read would open now.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "BuildInfo.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
 #include "common/Error.h"
@@ -85,6 +86,18 @@ TEST(ProgramFiles, FindsTheFileNameWithoutRegardToCase) {
     tmp.write(QStringLiteral("Vorn.ini"), "[VORN]\nAno=2009\n");  // the exact spelling wins
     EXPECT_EQ(Settings::inDirectory(tmp.path()).year(), QStringLiteral("2009"));
     EXPECT_EQ(QFileInfo(defaultIniPath()).absolutePath(), QCoreApplication::applicationDirPath());
+}
+
+// The installed program's directory holds programs only: its Vorn.ini is in the configuration
+// folder. Any other place (a build, a folder copied by hand) keeps it beside the program.
+TEST(ProgramFiles, TheInstalledProgramReadsItsConfigurationFromTheSystemFolder) {
+    const QString installed = QString::fromUtf8(lrf::build::kInstalledProgramDirectory);
+    const QString configuration = QString::fromUtf8(lrf::build::kInstalledConfigurationDirectory);
+    EXPECT_EQ(configurationDirectory(installed), configuration);
+    EXPECT_EQ(configurationDirectory(installed + QLatin1Char('/')), configuration);
+    EXPECT_EQ(configurationDirectory(QStringLiteral("/opt/vorn")), QStringLiteral("/opt/vorn"));
+    EXPECT_EQ(configurationDirectory(installed + QStringLiteral("/sub")), installed + QStringLiteral("/sub"));
+    EXPECT_TRUE(configuration.endsWith(QStringLiteral("/lrf")));
 }
 
 TEST(Settings, ReadsEveryKeyOfTheInstallation) {
