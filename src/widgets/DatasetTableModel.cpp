@@ -108,10 +108,11 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return background_ ? background_(index.row(), index.column()) : QVariant();
     if (role == Qt::ForegroundRole)
         return background_ ? QVariant(QColor(Qt::black)) : QVariant();
-    // Amounts line up on their decimals.
+    // Amounts (an amount kept as text among them) line up on their decimals.
     if (role == Qt::TextAlignmentRole)
-        return dataset::isNumericType(dataset_.field(column.field).type) &&
-                       !dataset::isIntegerType(dataset_.field(column.field).type)
+        return !column.displayPattern.isEmpty() ||
+                       (dataset::isNumericType(dataset_.field(column.field).type) &&
+                        !dataset::isIntegerType(dataset_.field(column.field).type))
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     // A description cut to fit its column reads whole under the pointer.

@@ -62,8 +62,10 @@ public:
                 widest = c;
         }
         const int excess = total - viewport()->width();
+        // Never wider than its contents: a narrow widest column stays as it is.
         if (excess > 0 && columns > 0)
-            setColumnWidth(widest, std::max(kNarrowestDescription, columnWidth(widest) - excess));
+            setColumnWidth(widest, std::min(columnWidth(widest),
+                                            std::max(kNarrowestDescription, columnWidth(widest) - excess)));
     }
 
 protected:

@@ -328,20 +328,22 @@ TEST_F(ClassificationWindowTest, AnUpdateConflictEndsTheProgramAfterTheRollback)
     db::Connection& otherConnection = other->connection();
     otherConnection.startTransaction();
     otherConnection.execute(QStringLiteral("UPDATE RECDIS SET GRUPO_TCE = '777' WHERE FICHA = 2"));
-    // It commits once this window's update is waiting for its lock, as the monitoring tables show.
+    // It commits once this window's update is waiting for its lock, as the monitoring tables show:
+    // the update still running in two snapshots taken one after the other (an update of one row
+    // that does not wait ends long before the second).
     std::unique_ptr<exercise::DataModule> monitor = installation_.openDataModule();
     std::atomic<bool> committed{false};
     std::thread otherWorkstation([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
+        int seenWaiting = 0;
+        while (seenWaiting < 2 && std::chrono::steady_clock::now() < deadline) {
             db::Connection& watch = monitor->connection();
             watch.startTransaction();  // a fresh monitoring snapshot each time
             const db::Result waiting = watch.query(QStringLiteral(
                 "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
                 "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT STARTING WITH 'UPDATE RECDIS'"));
             watch.commit();
-            if (waiting.rows.value(0).value(0).toInt() > 0)
-                break;
+            seenWaiting = waiting.rows.value(0).value(0).toInt() > 0 ? seenWaiting + 1 : 0;
             std::this_thread::yield();
         }
         otherConnection.commit();
