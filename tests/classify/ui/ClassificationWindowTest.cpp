@@ -31,6 +31,7 @@
 #include "db/Database.h"
 #include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/WaitWindow.h"
 
 namespace lrf::classify::ui {
 namespace {
@@ -299,6 +300,27 @@ TEST_F(ClassificationWindowTest, AutomaticClassificationAsksFirstAndNoLeavesTheR
         sink_.shown[0].text.startsWith("A Classificação Automática vai classificar as 2 fichas em tela. 1 "
                                        "delas"))
         << sink_.shown[0].text.toStdString();
+}
+
+// The wait window is on the screen from the click on: the run's first read (the references, before
+// any progress) already happens under it, and it steps aside for the closing messages.
+TEST_F(ClassificationWindowTest, TheAutomaticRunsWaitWindowShowsBeforeItsFirstRead) {
+    open("btnReceita");
+    const auto waitWindowShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<widgets::WaitWindow*>(window) && window->isVisible())
+                return true;
+        return false;
+    };
+    QList<bool> shownAtStatements;
+    dataModule_->connection().setStatementTrace(
+        [&](const QString&, qint64) { shownAtStatements.append(waitWindowShown()); });
+    classifyAutomatically();
+    dataModule_->connection().setStatementTrace({});
+    ASSERT_FALSE(shownAtStatements.isEmpty());
+    EXPECT_TRUE(shownAtStatements.first());
+    EXPECT_FALSE(waitWindowShown());  // gone with the run
+    EXPECT_EQ(sink_.texts(), (QStringList{kClassificationSucceeded, kClassificationNotice}));
 }
 
 // The one failure message of an automatic run says why under its first line.
