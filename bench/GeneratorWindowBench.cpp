@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 #include "common/Messages.h"
 #include "config/Settings.h"
@@ -48,6 +49,7 @@ public:
     bool takeCancelRequest() override { return cancel_.exchange(false); }
     bool isCancelRequested() const override { return cancel_; }
     void showStatusMessage(const QString&) override {}
+    void endProgram() override { std::exit(1); }
 
 private:
     RecordingMessageSink messages_;

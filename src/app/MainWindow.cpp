@@ -71,6 +71,14 @@ QIcon buttonIcon(const QString& name, const QString& group) {
     return navigationIcon(pictogram, tile);
 }
 
+// A group's tab as the keyboard reaches it: Alt and a letter that no child window's button takes.
+QString groupTabText(const QString& group) {
+    static const QStringList mnemonicTexts{QStringLiteral("&XML"), QStringLiteral("Cla&ssificação"),
+                                           QStringLiteral("Lançamento Ma&nual")};
+    const qsizetype at = navigationGroups().indexOf(group);
+    return at >= 0 && at < mnemonicTexts.size() ? mnemonicTexts.at(at) : group;
+}
+
 QLabel* statusPane(const QString& objectName, QWidget* parent) {
     auto* pane = new QLabel(parent);
     pane->setObjectName(objectName);
@@ -105,9 +113,12 @@ QString longTimeFormat() {
     return format.trimmed();
 }
 
-QString mainWindowCaption(const QString& programDirectory, const QString& version) {
-    const QString program = findSuiteProgram(programDirectory);
+QString mainWindowCaption(const QString& programDirectory, const QString& ownProgram,
+                          const QString& version) {
+    QString program = findSuiteProgram(programDirectory);
     if (program.isEmpty())
+        program = ownProgram;
+    if (program.isEmpty() || !QFileInfo::exists(program))
         return QStringLiteral("FrmPrincipalXMLRV");
     const QDateTime modified = QFileInfo(program).lastModified();
     QString stamp = modified.date().toString(shortDateFormat());
@@ -127,11 +138,20 @@ MainWindow::MainWindow(MessageSink& messages, NavigationTable navigation, MainWi
       options_(std::move(options)) {
     if (!options_.openUrl)
         options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!options_.endProgram)
+        options_.endProgram = [] { QCoreApplication::exit(1); };
     setObjectName(QStringLiteral("TFrmPrincipalXMLRV"));
     if (options_.programDirectory.isEmpty())
         options_.programDirectory = QCoreApplication::applicationDirPath();
     const QString version = QString::fromLatin1(build::kVersion);
-    setWindowTitle(mainWindowCaption(options_.programDirectory, version));
+    if (!options_.ownProgram) {
+#ifdef Q_OS_WIN
+        options_.ownProgram = QString();
+#else
+        options_.ownProgram = QCoreApplication::applicationFilePath();
+#endif
+    }
+    setWindowTitle(mainWindowCaption(options_.programDirectory, *options_.ownProgram, version));
     setWindowIcon(QIcon(headerEmblem(64)));  // the child windows show it too
     resize(1024, 700);
 
@@ -241,9 +261,15 @@ QWidget* MainWindow::createNavigationBar() {
             pageLayout->addWidget(button);
         }
         pageLayout->addStretch(1);
-        navigationBar_->addItem(page, group);
+        navigationBar_->addItem(page, groupTabText(group));
     }
     navigationBar_->setCurrentIndex(0);
+    // A group opened from the keyboard goes on from the keyboard: its first button takes the focus.
+    connect(navigationBar_, &QToolBox::currentChanged, this, [this](int index) {
+        if (QWidget* page = navigationBar_->widget(index))
+            if (auto* first = page->findChild<QToolButton*>(); first && navigationBar_->isVisible())
+                first->setFocus(Qt::ShortcutFocusReason);
+    });
     return navigationBar_;
 }
 
@@ -352,9 +378,10 @@ QWidget* MainWindow::openChildWindow(const QString& buttonName) {
     QWidget* opened = nullptr;
     // The window's own error is told as it reads, once the wait window has gone.
     widgets::runReported(*this, {}, [&] {
-        const std::unique_ptr<widgets::WaitWindow> wait = showWaitWindow();
+        // The current window may ask first (an edit to save): no wait window over its question.
         if (!closeChildWindow())
             return;
+        const std::unique_ptr<widgets::WaitWindow> wait = showWaitWindow();
         const PaintingFrozen frozen(this);
         std::unique_ptr<QWidget> widget(factory(*this));
         if (widget) {

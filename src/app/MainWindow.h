@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Navigation.h"
 #include "common/Messages.h"
@@ -28,10 +29,15 @@ class MarqueeLabel;
 struct MainWindowOptions {
     // Where the suite's "KARVO2009.EXE" is looked for; empty: the running program's directory.
     QString programDirectory;
+    // The file whose date the caption shows when the suite's program is not there: on Linux,
+    // where the suite's Windows program never is, the running program itself (when left empty).
+    std::optional<QString> ownProgram;
     // The court's web server that hosts the capture page.
     QString captureHost = QStringLiteral("www.tce.rv.gov.br");
     // Opens an address in the user's browser; false when none could be started.
     std::function<bool(const QUrl&)> openUrl;
+    // Ends the program (WindowHost::endProgram); by default the event loop ends with status 1.
+    std::function<void()> endProgram;
 };
 
 // The program's frame: header, navigation bar, the MDI area with at most one maximised child
@@ -84,6 +90,7 @@ public:
     bool takeCancelRequest() override { return cancelRequested_.exchange(false); }
     bool isCancelRequested() const override { return cancelRequested_; }
     void showStatusMessage(const QString& text) override;
+    void endProgram() override { options_.endProgram(); }
 
 signals:
     // Once, right after the window first appears: start-up opens the databases from here.
@@ -125,9 +132,10 @@ private:
     QTimer clockTimer_;
 };
 
-// The window caption: with the suite's "KARVO2009.EXE" in programDirectory, the suite's title
-// with that file's modification date and time and the program version; else "FrmPrincipalXMLRV".
-QString mainWindowCaption(const QString& programDirectory, const QString& version);
+// The window caption: with the suite's "KARVO2009.EXE" in programDirectory (or else with
+// `ownProgram`, when not empty), the suite's title with that file's modification date and time and
+// the program version; else "FrmPrincipalXMLRV".
+QString mainWindowCaption(const QString& programDirectory, const QString& ownProgram, const QString& version);
 
 // Date and time formats of the workstation (Brazilian Portuguese): the short date "dd/MM/yyyy"
 // and the long time without a time zone ("HH:mm:ss").

@@ -1,5 +1,6 @@
 #include "classify/AutomaticClassification.h"
 
+#include <algorithm>
 #include <map>
 
 #include "classify/Classification.h"
@@ -70,6 +71,30 @@ QList<FieldChange> pendingFieldChanges(const dataset::Dataset& rows, const QStri
 
 }  // namespace
 
+int alreadyClassified(const dataset::Dataset& rows) {
+    QList<int> courtFields;
+    for (const QString& field : {kCourtAccount, kCourtGroup, kCourtCode})
+        if (rows.hasField(field))
+            courtFields.append(rows.fieldIndex(field));
+    int classified = 0;
+    for (int record = 1; record <= rows.recordCount(); ++record)
+        if (std::any_of(courtFields.begin(), courtFields.end(), [&](int field) {
+                return !dataset::valueAsText(rows.valueAt(record, field)).trimmed().isEmpty();
+            }))
+            ++classified;
+    return classified;
+}
+
+QString automaticRunQuestion(const AutomaticRunStyle& style, int inView, int classified) {
+    return QStringLiteral(
+               "A Classificação Automática vai classificar as %1 %2 em tela. %3 delas já estão classificadas "
+               "e serão classificadas novamente: as classificações feitas à mão serão substituídas.\r\r"
+               "Deseja efetuar a Classificação Automática?")
+        .arg(inView)
+        .arg(style.rowsNoun)
+        .arg(classified);
+}
+
 ClassificationReport AutomaticClassification::run(const Classification& classification,
                                                   dataset::Dataset& rows, ClassificationMode mode) {
     const bool dryRun = mode == ClassificationMode::DryRun;
@@ -117,7 +142,9 @@ ClassificationReport AutomaticClassification::run(const Classification& classifi
         } catch (const Error& error) {
             report.errors.append(error.message());
         }
-        messages_.inform(QStringLiteral("Erro"), style.failureText, MessageIcon::Error);
+        // The engine's or the dataset's reason, as the command line prints it.
+        messages_.inform(QStringLiteral("Erro"), style.failureText, MessageIcon::Error,
+                         report.errors.join(QLatin1Char('\n')));
     } else {
         messages_.inform(style.successTitle, kClassificationSucceeded, MessageIcon::Information);
         messages_.inform(QStringLiteral("OK"), kClassificationNotice, MessageIcon::Information);

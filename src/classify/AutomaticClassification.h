@@ -37,7 +37,15 @@ struct AutomaticRunStyle {
     bool writeEachRow = false;
     QString failureText = kClassificationFailed;
     QString successTitle = QStringLiteral("Atenção");
+    QString rowsNoun = QStringLiteral("fichas");  // what the user calls the allocations, plural
 };
+
+// How many allocations the dataset's filter lets through already have a court account, group or
+// code: the automatic run classifies them again, replacing what was given by hand.
+int alreadyClassified(const dataset::Dataset& rows);
+
+// The question asked before an automatic run, saying what it will classify again.
+QString automaticRunQuestion(const AutomaticRunStyle& style, int inView, int classified);
 
 // What one run did, per entity and in all.
 struct EntityTally {

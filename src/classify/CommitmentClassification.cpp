@@ -251,7 +251,7 @@ void CommitmentClassification::loadReferences(db::Connection& connection) {
 }
 
 AutomaticRunStyle CommitmentClassification::automaticRunStyle() const {
-    return {true, kCommitmentClassificationFailed, QStringLiteral("OK")};
+    return {true, kCommitmentClassificationFailed, QStringLiteral("OK"), QStringLiteral("empenhos")};
 }
 
 LookupRequest CommitmentClassification::courtPairLookup(std::optional<QString> filter) {

@@ -6,8 +6,9 @@
 namespace lrf {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// YesNoCancel: a question whose third answer leaves everything as it is ("Cancelar").
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
 
 // One modal message as the user sees it. "\r" in the text is a line break, kept as written
 // so that tests compare the exact texts; the window that shows it turns it into a new line.

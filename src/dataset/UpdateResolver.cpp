@@ -97,6 +97,7 @@ void UpdateResolver::acceptAll(Dataset& dataset) {
 
 int UpdateResolver::writeRecords(Dataset& dataset, db::Connection& connection, int maxErrors, bool accept) {
     errors_.clear();
+    firstEngineError_.reset();
     if (dataset.state() == Dataset::State::Edit || dataset.state() == Dataset::State::Insert)
         dataset.post();
     int failed = 0;
@@ -121,6 +122,8 @@ int UpdateResolver::writeRecords(Dataset& dataset, db::Connection& connection, i
             errors_.append(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
         } catch (const db::DbError& e) {
             errors_.append(e.message());
+            if (!firstEngineError_)
+                firstEngineError_ = e;
         }
         ++failed;
     }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
+
+#include "db/DbError.h"
 
 namespace lrf::db {
 class Connection;
@@ -36,6 +39,9 @@ public:
 
     // The engine's messages for the records that failed in the last apply() or write().
     const QStringList& errors() const { return errors_; }
+    // The engine's first refusal in the last apply() or write(), for the caller to explain it as
+    // every database error is explained (a conflict with another user's transaction above all).
+    const std::optional<db::DbError>& firstEngineError() const { return firstEngineError_; }
 
     // The statement for one pending record and its parameters (empty text when nothing of it
     // is to be written).
@@ -47,6 +53,7 @@ private:
     QString table_;
     QStringList keyColumns_;
     QStringList errors_;
+    std::optional<db::DbError> firstEngineError_;
 };
 
 }  // namespace lrf::dataset

@@ -69,6 +69,12 @@ struct ModelWalk {
     }
 
     void cadastros(const QList<model::ModelCadastro>& items, const std::vector<OpcaoPlace>& places) {
+        int contas = 0;
+        for (const model::ModelCadastro& cadastro : items)
+            for (const model::ModelOpcao& opcao : cadastro.opcoes)
+                for (const model::ModelTipo& tipo : opcao.tipos)
+                    contas += int(tipo.contas.size());
+        observer.setProgress(kOverallProgressLevel, 0, contas);
         observer.setProgress(CadastroLevel, 0, int(items.size()));
         int done = 0;
         int unit = 0;

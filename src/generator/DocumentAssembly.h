@@ -21,6 +21,11 @@ namespace lrf::generator {
 class FigureFamily;
 
 // What the generator window (or the command line) sees of a run besides its progress.
+// The progress level of the whole run: reported once, at the start of the walk, as 0 of the
+// model's contas; each conta written is then told by its log row (addLogRow), on whichever core
+// computed it.
+inline constexpr int kOverallProgressLevel = 4;
+
 class GenerationObserver : public RunObserver {
 public:
     // A run starts: the window locks everything that could start another run or close it.

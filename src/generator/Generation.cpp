@@ -166,8 +166,11 @@ GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver&
     if (written) {
         if (writtenFile)
             *writtenFile = assembly.writtenFile();
-        messages.inform(QStringLiteral("OK"), QStringLiteral("Arquivo XML Gerado com Sucesso!!!"),
-                        MessageIcon::Information);
+        // Where the document went, for the user to find it and send it to the court.
+        messages.inform(
+            QStringLiteral("OK"), QStringLiteral("Arquivo XML Gerado com Sucesso!!!"),
+            MessageIcon::Information,
+            QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(assembly.writtenFile()));
         messages.inform(QStringLiteral("OK"),
                         QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
                         MessageIcon::Information);

@@ -133,7 +133,8 @@ ManualFile obligations() {
                     {.field = QStringLiteral("nome"), .title = QStringLiteral("Nome"), .editable = true},
                     {.field = QStringLiteral("valor"),
                      .title = QStringLiteral("Valor Processado"),
-                     .editable = true}}};
+                     .editable = true,
+                     .displayPattern = kMoneyPattern}}};
 }
 
 ManualFile healthExpense() {
@@ -234,6 +235,7 @@ ManualFile publicPrivatePartnership() {
             {.field = field,
              .title = QString::number(2006 + year),
              .editable = true,
+             .displayPattern = kMoneyPattern,
              .typedValue = [](const QString& typed) { return QVariant(typedAmountText(typed, 20)); }});
     }
     return f;

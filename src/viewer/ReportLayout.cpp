@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataset/Field.h"
+#include "viewer/ColumnText.h"
 #include "viewer/DisplayTable.h"
 
 namespace lrf::viewer {
@@ -45,24 +46,28 @@ struct ReportColumn {
     double width = 0;
     TextAlignment alignment = TextAlignment::Left;
     bool wraps = false;
+    ReportFont headerFont = kColumnHeaderFont;
 };
+
+// The smallest font down to which a heading shrinks so that no word of it is cut.
+constexpr double kSmallestHeaderPointSize = 4;
 
 // The three fixed fields and the extra ones, left to right; the description takes the width
 // the others leave.
 QList<ReportColumn> reportColumns(const QStringList& extraFields) {
     QList<ReportColumn> columns = {
-        {kNameColumn, QStringLiteral("Descrição"), 0, 0, TextAlignment::Left, true},
-        {kIdColumn, QStringLiteral("ID"), 0, kIdWidth, TextAlignment::Center, false},
-        {kValueColumn, QStringLiteral("Value"), 0, kValueWidth, TextAlignment::Left, false},
+        {kNameColumn, columnHeading(kNameColumn), 0, 0, TextAlignment::Left, true},
+        {kIdColumn, columnHeading(kIdColumn), 0, kIdWidth, TextAlignment::Center, false},
+        {kValueColumn, columnHeading(kValueColumn), 0, kValueWidth, TextAlignment::Left, false},
     };
     for (const QString& field : extraFields.mid(0, kExtraReportFields)) {
+        const QString heading = columnHeading(field);
         if (field == periodicidadeColumn(1))
-            columns.append(
-                {field, QStringLiteral("Periodicidade"), 0, kPeriodWidth, TextAlignment::Center, false});
+            columns.append({field, heading, 0, kPeriodWidth, TextAlignment::Center, false});
         else if (field == kOtherValuesColumn)
-            columns.append({field, field, 0, kFigureWidth, TextAlignment::Left, true});
+            columns.append({field, heading, 0, kFigureWidth, TextAlignment::Left, true});
         else
-            columns.append({field, field, 0, kFigureWidth, TextAlignment::Right, false});
+            columns.append({field, heading, 0, kFigureWidth, TextAlignment::Right, false});
     }
     double others = 0;
     for (qsizetype i = 1; i < columns.size(); ++i)
@@ -121,9 +126,11 @@ class PageBuilder {
 public:
     PageBuilder(const ReportContent& content, const TextMeasure& measure)
         : content_(content), measure_(measure), columns_(reportColumns(content.extraFields)) {
-        for (const ReportColumn& column : columns_)
+        for (ReportColumn& column : columns_) {
+            fitHeading(column);
             headerLines_ = std::max(
-                headerLines_, static_cast<int>(cellLines(column.header, column, kColumnHeaderFont).size()));
+                headerLines_, static_cast<int>(cellLines(column.header, column, column.headerFont).size()));
+        }
         headerHeight_ = headerLines_ * measure_.lineHeight(kColumnHeaderFont) + 2 * kCellPadding;
     }
 
@@ -140,7 +147,9 @@ public:
             for (const ReportColumn& column : columns_) {
                 const int field = table->fieldIndex(column.field);
                 const QString text =
-                    field < 0 ? QString() : dataset::valueAsText(table->rowValues(row)[field]);
+                    field < 0
+                        ? QString()
+                        : columnValueText(column.field, dataset::valueAsText(table->rowValues(row)[field]));
                 cells.append(column.wraps ? cellLines(text, column, kDetailFont) : QStringList{text});
                 lines = std::max(lines, static_cast<int>(cells.last().size()));
             }
@@ -170,6 +179,15 @@ public:
 
 private:
     double detailTop() const { return kColumnHeaderTop + headerHeight_ + 0.5; }
+
+    // A heading is broken between words only: its font shrinks until its widest word fits.
+    void fitHeading(ReportColumn& column) const {
+        const double room = column.width - 2 * kCellPadding;
+        for (const QString& word : column.header.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            while (column.headerFont.pointSize > kSmallestHeaderPointSize &&
+                   measure_.width(word, column.headerFont) > room)
+                column.headerFont.pointSize -= 0.5;
+    }
 
     QStringList cellLines(const QString& text, const ReportColumn& column, const ReportFont& font) const {
         return wrapText(text, column.width - 2 * kCellPadding, font, measure_);
@@ -212,12 +230,12 @@ private:
         page.lines.append({box.bottomLeft(), box.bottomRight(), 0.4});
         const double lineHeight = measure_.lineHeight(kColumnHeaderFont);
         for (const ReportColumn& column : columns_) {
-            const QStringList lines = cellLines(column.header, column, kColumnHeaderFont);
+            const QStringList lines = cellLines(column.header, column, column.headerFont);
             // Headers of fewer lines sit at the bottom of the box, over their column.
             const double top = box.bottom() - kCellPadding - lines.size() * lineHeight;
             for (qsizetype l = 0; l < lines.size(); ++l)
                 page.texts.append({cellBox(column, top + l * lineHeight, lineHeight), lines[l],
-                                   kColumnHeaderFont, column.alignment});
+                                   column.headerFont, column.alignment});
         }
     }
 

@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "common/Messages.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/EditGrid.h"
 #include "widgets/ReportedAction.h"
+#include "widgets/WindowHost.h"
 
 namespace lrf::widgets {
 
@@ -19,6 +21,8 @@ const QString kCancel = QStringLiteral("Cancela&r");
 const QString kEditFailed = QStringLiteral("Erro ao Alterar os Dados!!!");
 const QString kSaveFailed = QStringLiteral("Erro ao Gravar os Dados!!!");
 const QString kCancelFailed = QStringLiteral("Erro ao Cancelar as Alterações!!!");
+
+const QString kSaveQuestion = QStringLiteral("Deseja salvar as alterações?");
 
 }  // namespace
 
@@ -104,10 +108,24 @@ void BrowseEditController::cancelEdit() {
     setEditing(false);
 }
 
-bool BrowseEditController::eventFilter(QObject* watched, QEvent* event) {
-    // What was not confirmed goes with the window (and an open save is rolled back).
-    if (watched == &window_ && event->type() == QEvent::Close && editing_)
+bool BrowseEditController::settleBeforeLeaving() {
+    if (!editing_)
+        return true;
+    const Answer answer =
+        host_.messages().show({QStringLiteral("Atenção"), kSaveQuestion, MessageIcon::Question,
+                               MessageButtons::YesNoCancel, Answer::Cancel});
+    if (answer == Answer::Yes)
+        runReported(host_, kSaveFailed, [this] { confirmEdit(); });
+    else if (answer == Answer::No)
         runReported(host_, kCancelFailed, [this] { cancelEdit(); });
+    return !editing_;
+}
+
+bool BrowseEditController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Close && !settleBeforeLeaving()) {
+        event->ignore();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -33,9 +33,12 @@ struct EditSteps {
 // buttons. Browsing: "&Alterar" (BtnAltera) enabled, "&Confirmar" (BtnOK) disabled, "Fecha&r"
 // (BtnCancelar) closes the window, the grid read-only, the controls locked while editing usable.
 // Editing: "&Alterar" and the locked controls disabled, "&Confirmar" applies or saves, "Cancela&r"
-// drops what was not confirmed, the editable columns take typing. A window closed while editing
-// drops what was not confirmed as "Cancela&r" does. Each click goes through runReported: a failure
-// is told and the window stays in its state (a failed confirmation in edit, every change kept).
+// drops what was not confirmed, the editable columns take typing. Leaving an edit any other way
+// (closing the window, whoever closes it, or a selector that changes the rows in view) first asks
+// "Deseja salvar as alterações?": Sim confirms as "&Confirmar" does, Não drops what was not
+// confirmed, Cancelar stays in edit; so does a confirmation that fails. Each click goes through
+// runReported: a failure is told and the window stays in its state (a failed confirmation in edit,
+// every change kept).
 class BrowseEditController : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +63,9 @@ public:
     void cancelEdit();
     // Gives every control the state of the current one (after the window's records changed).
     void refresh();
+    // Before the user leaves an edit: asks whether to save it and does what the answer says; true
+    // when the edit is over (saved or dropped, or none was open), false when the user stays in it.
+    bool settleBeforeLeaving();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "widgets/DatasetTableModel.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -12,6 +13,8 @@
 namespace lrf::widgets {
 
 namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
 // A typed number: the workstation's form first ("1.234,56"), then the plain one ("1234.56").
 std::optional<double> typedNumber(const QString& text) {
@@ -63,14 +66,30 @@ void DatasetTableModel::setBackground(std::function<QVariant(int, int)> backgrou
 QString DatasetTableModel::displayText(const QVariant& value, const QString& pattern) {
     if (value.isNull())
         return {};
+    // Dates as the workstation writes them; a time of day only when there is one.
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(kDateFormat);
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime moment = value.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.date().toString(kDateFormat)
+                                            : moment.toString(kDateFormat + QStringLiteral(" HH:mm:ss"));
+    }
     if (pattern.isEmpty()) {
         if (value.typeId() == QMetaType::Double)
             return brazilianLocale().toString(value.toDouble(), 'g', 15);
         return value.toString();
     }
     // Both patterns group thousands and keep two decimals; the second writes "-" before negatives,
-    // which the first does as well for a negative number.
-    return brazilianLocale().toString(value.toDouble(), 'f', 2);
+    // which the first does as well for a negative number. An amount kept as text is read in the
+    // form it was typed ("1500,00"); a text that is no amount is shown as it is.
+    double amount = value.toDouble();
+    if (value.typeId() == QMetaType::QString) {
+        const std::optional<double> typed = typedNumber(value.toString());
+        if (!typed)
+            return value.toString();
+        amount = *typed;
+    }
+    return brazilianLocale().toString(amount, 'f', 2);
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
@@ -89,10 +108,11 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return background_ ? background_(index.row(), index.column()) : QVariant();
     if (role == Qt::ForegroundRole)
         return background_ ? QVariant(QColor(Qt::black)) : QVariant();
-    // Amounts line up on their decimals.
+    // Amounts (an amount kept as text among them) line up on their decimals.
     if (role == Qt::TextAlignmentRole)
-        return dataset::isNumericType(dataset_.field(column.field).type) &&
-                       !dataset::isIntegerType(dataset_.field(column.field).type)
+        return !column.displayPattern.isEmpty() ||
+                       (dataset::isNumericType(dataset_.field(column.field).type) &&
+                        !dataset::isIntegerType(dataset_.field(column.field).type))
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     // A description cut to fit its column reads whole under the pointer.
@@ -103,6 +123,9 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return {};
     // Painting reads every row in place: moving to it would post the record being edited.
     const QVariant value = dataset_.valueAt(index.row() + 1, dataset_.requireField(column.field));
+    // The editor opens on the text as stored (an amount kept as text as it was typed).
+    if (role == Qt::EditRole && value.typeId() == QMetaType::QString)
+        return value;
     if (role == Qt::EditRole && value.typeId() == QMetaType::Double) {
         QLocale plain = brazilianLocale();
         plain.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -35,7 +35,8 @@ public:
     // Makes the record of a grid row the dataset's current record (posting a pending edit).
     void moveTo(int row) const;
 
-    // The value as the grid shows it.
+    // The value as the grid shows it: dates "dd/MM/yyyy", amounts of a pattern (numbers, or texts
+    // that hold an amount) with grouped thousands and two decimals.
     static QString displayText(const QVariant& value, const QString& pattern);
 
     // An optional background per cell, for windows that colour their rows (their text is black).

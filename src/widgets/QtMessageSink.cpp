@@ -1,7 +1,12 @@
 #include "widgets/QtMessageSink.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
+
+#include "widgets/WaitWindow.h"
 
 namespace lrf::widgets {
 
@@ -29,11 +34,36 @@ QMessageBox::StandardButton boxButton(Answer answer) {
             return QMessageBox::Yes;
         case Answer::No:
             return QMessageBox::No;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
         case Answer::Ok:
             break;
     }
     return QMessageBox::Ok;
 }
+
+// The wait windows step aside while a message box is up: the user reads the message, not
+// "Aguarde...", and a result message is never shown under a wait window that says work goes on.
+class WaitWindowsHidden {
+public:
+    WaitWindowsHidden() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* wait = qobject_cast<WaitWindow*>(window); wait && wait->isVisible()) {
+                wait->hide();
+                hidden_.append(wait);
+            }
+    }
+    ~WaitWindowsHidden() {
+        for (const QPointer<WaitWindow>& wait : hidden_)
+            if (wait)
+                wait->show();
+    }
+    WaitWindowsHidden(const WaitWindowsHidden&) = delete;
+    WaitWindowsHidden& operator=(const WaitWindowsHidden&) = delete;
+
+private:
+    QList<QPointer<WaitWindow>> hidden_;
+};
 
 }  // namespace
 
@@ -56,21 +86,34 @@ Answer QtMessageSink::show(const Message& message) {
     if (!message.detail.isEmpty())
         box.setInformativeText(displayText(message.detail));
     box.setIcon(boxIcon(message.icon));
-    if (message.buttons == MessageButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(message.defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
+    if (message.buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(boxButton(Answer::Ok));
+    } else {
+        const bool withCancel = message.buttons == MessageButtons::YesNoCancel;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                               (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton));
+        box.setDefaultButton(
+            boxButton(message.defaultAnswer == Answer::Ok ? Answer::No : message.defaultAnswer));
+        // Escape leaves things as they are: "Cancelar" where there is one, else "Não".
+        box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
         // The users read Portuguese, whatever the system's language.
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(boxButton(Answer::Ok));
+        if (withCancel)
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
     }
+    const WaitWindowsHidden waitWindowsAside;
     const int result = box.exec();
-    if (message.buttons == MessageButtons::Ok)
-        return Answer::Ok;
-    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    switch (message.buttons) {
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        case MessageButtons::YesNoCancel:
+            break;
+    }
+    return result == QMessageBox::Yes ? Answer::Yes : result == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 }  // namespace lrf::widgets

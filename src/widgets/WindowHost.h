@@ -40,6 +40,10 @@ public:
 
     // A short note in the status bar (why a close was refused, what to do next).
     virtual void showStatusMessage(const QString& text) = 0;
+
+    // Ends the program at once, without further questions: a deadlock has been rolled back and the
+    // user told that the program ends (its connection cannot be trusted any more).
+    virtual void endProgram() = 0;
 };
 
 }  // namespace lrf::widgets

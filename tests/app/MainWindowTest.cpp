@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBox>
 #include <QToolButton>
 #include <memory>
@@ -125,9 +126,10 @@ TEST_F(MainWindowTest, NavigationBarHasTheFourteenButtonsInTheirGroupsAndOrder) 
     auto window = makeWindow();
     QToolBox* bar = window->navigationBar();
     ASSERT_EQ(bar->count(), 3);
-    EXPECT_EQ(bar->itemText(0), QStringLiteral("XML"));
-    EXPECT_EQ(bar->itemText(1), QStringLiteral("Classificação"));
-    EXPECT_EQ(bar->itemText(2), QStringLiteral("Lançamento Manual"));
+    // Each group's tab with the letter that opens it from the keyboard (Alt+X, Alt+S, Alt+N).
+    EXPECT_EQ(bar->itemText(0), QStringLiteral("&XML"));
+    EXPECT_EQ(bar->itemText(1), QStringLiteral("Cla&ssificação"));
+    EXPECT_EQ(bar->itemText(2), QStringLiteral("Lançamento Ma&nual"));
 
     // The buttons as a user meets them: group by group, top to bottom.
     QList<QToolButton*> shown;
@@ -137,7 +139,7 @@ TEST_F(MainWindowTest, NavigationBarHasTheFourteenButtonsInTheirGroupsAndOrder) 
         for (int i = 0; i < layout->count(); ++i) {
             if (auto* button = qobject_cast<QToolButton*>(layout->itemAt(i)->widget())) {
                 shown.append(button);
-                shownGroups.append(bar->itemText(g));
+                shownGroups.append(bar->itemText(g).remove(QLatin1Char('&')));
             }
         }
     }
@@ -150,6 +152,27 @@ TEST_F(MainWindowTest, NavigationBarHasTheFourteenButtonsInTheirGroupsAndOrder) 
         EXPECT_EQ(window->navigationButton(QString::fromLatin1(expected[i].name)), shown[i]);
     }
     EXPECT_EQ(window->allNavigationButtons(), shown);
+}
+
+// Alt and the tab's letter opens a group, and its first button takes the focus, so that every
+// window is reached without the mouse.
+TEST_F(MainWindowTest, EveryNavigationGroupOpensFromTheKeyboard) {
+    auto window = makeWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QToolBox* bar = window->navigationBar();
+    const struct {
+        Qt::Key key;
+        int group;
+        const char* firstButton;
+    } cases[] = {{Qt::Key_N, 2, "BtnGarantia"}, {Qt::Key_S, 1, "btnReceita"}, {Qt::Key_X, 0, "btnmodulo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstButton);
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        // A mnemonic clicks its tab the way a button shows a click: a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->currentIndex() == c.group; }));
+        EXPECT_EQ(QApplication::focusWidget(), window->navigationButton(QString::fromLatin1(c.firstButton)));
+    }
 }
 
 TEST_F(MainWindowTest, OnlyOneGroupIsOpenAtATime) {
@@ -180,6 +203,7 @@ TEST_F(MainWindowTest, CaptionTellsTheSuiteProgramsDateAndTheVersion) {
         QString fileName;  // empty: no suite program beside this one
         QDateTime modified;
         QString caption;
+        QString ownProgram = {};  // the program standing for the suite's where it is absent
     };
     const QString prefix = QStringLiteral("VORN 8.0 - MÓDULO TCE/RV - Atualizado dia ");
     const QList<Case> cases{
@@ -196,6 +220,12 @@ TEST_F(MainWindowTest, CaptionTellsTheSuiteProgramsDateAndTheVersion) {
          prefix + QStringLiteral("31/03/2009 09:05:00 - Versão: ") + kVersion},
         {"another program only", QStringLiteral("KARVO2008.EXE"),
          QDateTime(QDate(2009, 3, 31), QTime(9, 5, 0)), QStringLiteral("FrmPrincipalXMLRV")},
+        {"on Linux, the program itself", QStringLiteral("lrf-gui"),
+         QDateTime(QDate(2026, 12, 1), QTime(8, 30, 0)),
+         prefix + QStringLiteral("01/12/2026 08:30:00 - Versão: ") + kVersion, QStringLiteral("lrf-gui")},
+        {"the suite's program first", QStringLiteral("KARVO2009.EXE"),
+         QDateTime(QDate(2009, 10, 5), QTime(14, 3, 7)),
+         prefix + QStringLiteral("05/10/2009 14:03:07 - Versão: ") + kVersion, QStringLiteral("missing-gui")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -207,6 +237,8 @@ TEST_F(MainWindowTest, CaptionTellsTheSuiteProgramsDateAndTheVersion) {
         }
         MainWindowOptions options;
         options.programDirectory = dir.path();
+        options.ownProgram =
+            c.ownProgram.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + c.ownProgram;
         MainWindow window(sink, standInNavigation(), options);
         EXPECT_EQ(window.windowTitle(), c.caption);
         EXPECT_EQ(window.objectName(), QStringLiteral("TFrmPrincipalXMLRV"));

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -45,6 +46,9 @@ QProcess* startDesktop(const QString& ini) {
     auto* program = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // What the program remembers for its user goes beside the installation, never to the real user's.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QFileInfo(ini).absolutePath() + QStringLiteral("/config"));
     program->setProcessEnvironment(environment);
     program->start(test::builtProgram(QStringLiteral("lrf-gui")), {QStringLiteral("--ini"), ini});
     return program;

@@ -173,8 +173,14 @@ TEST_F(Classifying, RefusedRowRollsEverythingBack) {
     EXPECT_EQ(report.written, 0) << "rolled back: nothing of the run is in the database";
     EXPECT_EQ(stored(connection(), "RECDIS"),
               (QStringList{"1|<null>|<null>|<null>", "2|<null>|<null>|<null>", "3|<null>|<null>|<null>"}));
-    EXPECT_EQ(messages_.shown,
-              (QList<Message>{{"Erro", classify::kClassificationFailed, MessageIcon::Error}}));
+    // The engine's reason under the summary, as the command line prints it.
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].caption, "Erro");
+    EXPECT_EQ(messages_.shown[0].text, classify::kClassificationFailed);
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages_.shown[0].detail, report.errors.join('\n'));
+    EXPECT_TRUE(messages_.shown[0].detail.contains("CK_TEST_REFUSE"))
+        << messages_.shown[0].detail.toStdString();
     // The grid shows what the database holds.
     EXPECT_EQ(rows_.pendingChanges(), 0);
     ASSERT_TRUE(rows_.locate("FICHA", 3));

@@ -309,8 +309,10 @@ TEST_F(Commitments, RefusedCommitmentRollsTheWholeRunBack) {
     ASSERT_EQ(report.errors.size(), 1);
     EXPECT_TRUE(report.errors.first().contains("CK_TEST_REFUSE")) << report.errors.first().toStdString();
     EXPECT_EQ(stored(), kUntouched);
-    EXPECT_EQ(messages_.shown,
-              (QList<Message>{{"Erro", "Erro ao efetuar a Classificação!!!", MessageIcon::Error}}));
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_EQ(messages_.shown[0].text, "Erro ao efetuar a Classificação!!!");
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(messages_.shown[0].detail.isEmpty());  // the engine's reason
     // The reloaded set shows what is stored.
     EXPECT_EQ(rows_.pendingChanges(), 0);
     ASSERT_TRUE(rows_.locate("PKEMP", 1004));

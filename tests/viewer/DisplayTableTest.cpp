@@ -68,18 +68,19 @@ TEST(DisplayTable, ThreePeriodsOfTwoFiguresGiveTenColumnsAfterTheFixedOnes) {
                            "valor_liquidado_2", "valor_empenhado_3", "valor_liquidado_3"}));
 }
 
-// The column headers of the first page, left to right, each header's lines joined.
+// The column headers of the first page, left to right, each header's lines joined by a blank.
 QStringList printedHeaders(const ReportPages& report) {
     QList<std::pair<double, QString>> headers;
     for (const ReportText& text : report.pages[0].texts) {
-        if (text.font != ReportFont{7, true})
+        // Headers are bold and at most 7 points (a long word's heading is smaller).
+        if (!text.font.bold || text.font.pointSize > 7)
             continue;
         auto same = std::find_if(headers.begin(), headers.end(),
                                  [&](const auto& h) { return std::abs(h.first - text.box.left()) < 0.01; });
         if (same == headers.end())
             headers.append({text.box.left(), text.text});
         else
-            same->second += text.text;
+            same->second += QLatin1Char(' ') + text.text;
     }
     std::sort(headers.begin(), headers.end());
     QStringList result;
@@ -113,13 +114,14 @@ TEST(DisplayTable, TheReportPrintsNameIdValueTheFirstPeriodAndTheFigures) {
     const ReportPages report = layoutReport(
         {{}, QStringLiteral("201 - Despesas Correntes"), &table.rows, table.extraReportFields, {}},
         EstimatedTextMeasure());
-    EXPECT_EQ(
-        printedHeaders(report),
-        (QStringList{"Descrição", "ID", "Value", "Periodicidade", "valor_empenhado_1", "valor_liquidado_1",
-                     "valor_empenhado_2", "valor_liquidado_2", "valor_empenhado_3", "valor_liquidado_3"}));
+    EXPECT_EQ(printedHeaders(report),
+              (QStringList{"Descrição", "ID", "Código", "Periodicidade (1)", "Valor empenhado (1)",
+                           "Valor liquidado (1)", "Valor empenhado (2)", "Valor liquidado (2)",
+                           "Valor empenhado (3)", "Valor liquidado (3)"}));
+    // The conta's code as written, the amounts in the Brazilian form.
     EXPECT_EQ(printedRow(report, QStringLiteral("Juros")),
-              (QStringList{"Juros", "12", "1.12", "1", "201.00", "201.50", "202.00", "202.50", "203.00",
-                           "203.50"}));
+              (QStringList{"Juros", "12", "1.12", "1", "201,00", "201,50", "202,00", "202,50", "203,00",
+                           "203,50"}));
 }
 
 TEST(DisplayTable, ContasThatDifferFromTheFirstKeepEveryValue) {

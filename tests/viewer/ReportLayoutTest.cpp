@@ -132,6 +132,41 @@ TEST(ReportLayout, WrapBreaksAtBlanksAndUnderscoresAndCutsLongWords) {
     EXPECT_EQ(wrapText(QString(), tenCharacters, font, measure), QStringList{QString()});
 }
 
+// A figure's heading is broken between its words only: a word wider than its column makes the
+// heading's font smaller instead of being cut.
+TEST(ReportLayout, HeadingsAreNeverBrokenInsideAWord) {
+    Tipo tipo{QStringLiteral("T"), QStringLiteral("1"), {}, {}};
+    tipo.contas.append(Conta{QStringLiteral("Conta"),
+                             QStringLiteral("1"),
+                             QStringLiteral("2"),
+                             {{QStringLiteral("1"),
+                               {{QStringLiteral("valor_insuficienciafinanceira"), QStringLiteral("12000.00")},
+                                {QStringLiteral("valor_naoprocessado"), QStringLiteral("5.5")}}}}});
+    const DisplayTable table = buildDisplayTable(tipo);
+    const ReportPages report = layoutReport(
+        {{}, QStringLiteral("T"), &table.rows, table.extraReportFields, {}}, EstimatedTextMeasure());
+    const ReportPage& page = report.pages[0];
+    const QStringList headingWords = {QStringLiteral("Valor"), QStringLiteral("insuficienciafinanceira"),
+                                      QStringLiteral("naoprocessado"), QStringLiteral("(1)")};
+    int headingLines = 0;
+    for (const ReportText& text : page.texts) {
+        if (!text.font.bold || text.font.pointSize > 7 || text.box.top() < 30 || text.box.top() > 50)
+            continue;
+        for (const QString& word : text.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!headingWords.contains(word) && word != QStringLiteral("Descrição") &&
+                word != QStringLiteral("ID") && word != QStringLiteral("Código") &&
+                word != QStringLiteral("Periodicidade"))
+                ADD_FAILURE() << "a word cut: " << text.text.toStdString();
+        ++headingLines;
+    }
+    EXPECT_GT(headingLines, 6);
+    const ReportText& longWord = textOf(page, QStringLiteral("insuficienciafinanceira"));
+    EXPECT_LT(longWord.font.pointSize, 7);
+    EXPECT_LE(EstimatedTextMeasure().width(longWord.text, longWord.font), longWord.box.width() + 1e-9);
+    EXPECT_TRUE(pageTexts(page).contains(QStringLiteral("12.000,00")));
+    EXPECT_TRUE(pageTexts(page).contains(QStringLiteral("5,50")));
+}
+
 TEST(ReportLayout, TheTitleIsTheCaptionWithoutAmpersands) {
     EXPECT_EQ(reportTitle(QStringLiteral("101 - Receitas & Outras && Mais")),
               QStringLiteral("101 - Receitas  Outras  Mais"));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "widgets/QtMessageSink.h"
+#include "widgets/WaitWindow.h"
 
 namespace lrf::widgets {
 namespace {
@@ -104,6 +105,64 @@ TEST(QtMessageSinkTest, QuestionPreselectsNoAndReturnsTheChosenAnswer) {
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     }
+}
+
+// The save question of a grid left in edit: Sim, Não and Cancelar, Cancelar preselected and taken
+// by Escape, so that nothing typed is lost by a hasty key.
+TEST(QtMessageSinkTest, AQuestionWithCancelReturnsEachOfItsThreeAnswers) {
+    const Message question{QStringLiteral("Atenção"), QStringLiteral("Deseja salvar as alterações?"),
+                           MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Cancel};
+    struct Case {
+        const char* label;
+        std::function<void(QMessageBox&)> act;
+        Answer expected;
+    };
+    const QList<Case> cases{
+        {"Sim", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, Answer::Yes},
+        {"Não", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, Answer::No},
+        {"Cancelar", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, Answer::Cancel},
+        {"Escape",
+         [](QMessageBox& box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&box, &escape);
+         },
+         Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SeenBox seen;
+        QStringList labels;
+        EXPECT_EQ(showAndAnswer(question, seen,
+                                [&](QMessageBox& box) {
+                                    for (QAbstractButton* button : box.buttons())
+                                        labels.append(button->text());
+                                    c.act(box);
+                                }),
+                  c.expected);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Cancel);
+        labels.sort();
+        EXPECT_EQ(labels, (QStringList{"&Cancelar", "&Não", "&Sim"}));
+    }
+}
+
+// A wait window never covers a message: it steps aside while the box is up and comes back after.
+TEST(QtMessageSinkTest, AWaitWindowStepsAsideWhileAMessageIsShown) {
+    QWidget frame;
+    frame.show();
+    WaitWindow wait(&frame);
+    wait.showNow();
+    ASSERT_TRUE(wait.isVisible());
+    bool visibleUnderTheBox = true;
+    SeenBox seen;
+    showAndAnswer({QStringLiteral("OK"), QStringLiteral("Classificação efetuada com Sucesso!!!"),
+                   MessageIcon::Information},
+                  seen, [&](QMessageBox& box) {
+                      visibleUnderTheBox = wait.isVisible();
+                      box.button(QMessageBox::Ok)->click();
+                  });
+    EXPECT_FALSE(visibleUnderTheBox);
+    EXPECT_TRUE(wait.isVisible());
 }
 
 TEST(QtMessageSinkTest, TheCauseOfAFailureIsShownUnderItsSummary) {

@@ -10,7 +10,7 @@ CarriedCommitmentWindow::CarriedCommitmentWindow(widgets::WindowHost& host, exer
                           QStringLiteral("TFrmEmpenho"), QStringLiteral("Classificação dos Restos à Pagar"),
                           parent) {
     setDoubleClickEdits(false);
-    setColumnWidths({60, 45, 35, 75, 35, 50, 45, 50, 150, 100, 75, 90});
+    freezeKeyColumns(2);  // "Empenho" and "Ficha"
 }
 
 }  // namespace lrf::classify::ui

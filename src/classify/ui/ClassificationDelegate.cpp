@@ -54,9 +54,9 @@ ClassificationDelegate::RowColours checkedRowColours(widgets::DatasetTableModel&
                                                      const Classification& classification,
                                                      const CourtChart& chart) {
     return [&model, &classification, &chart](int row) {
-        // The record of the row becomes the current one, as the model reads it for display.
-        model.moveTo(row);
-        const RowFields fields = RowFields::current(model.dataset());
+        // Read in place, as the model reads it for display: moving there would post the record in
+        // edit, and a post may refuse it with a message from inside a paint.
+        const RowFields fields = RowFields::inView(model.dataset(), row + 1);
         QVector<CellColour> colours;
         for (const dataset::GridColumn& column : classification.columns())
             colours.append(classification.cellColour(fields, column.title, chart));

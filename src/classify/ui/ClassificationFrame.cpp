@@ -88,7 +88,6 @@ void ClassificationFrame::buildControls() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
@@ -156,6 +155,7 @@ void ClassificationFrame::reload() {
     classification_->loadReferences(connection);
     classification_->table().load(rows_, connection);
     model_->reload();
+    grid_->fitColumnsToContents();
     showCurrentRecord();
 }
 
@@ -246,10 +246,16 @@ bool ClassificationFrame::writeChanges() {
             // All or nothing: after a refusal every change stays pending, so that the user's
             // correction writes the rows the rollback took back as well.
             const AllocationTable& table = classification_->table();
-            if (dataset::UpdateResolver(table.table, table.keyColumns).write(rows_, connection) > 0) {
+            dataset::UpdateResolver writer(table.table, table.keyColumns);
+            if (writer.write(rows_, connection) > 0) {
                 connection.rollback();
-                host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error);
                 model_->reload();
+                // A situation the database messages explain (another user's transaction in the
+                // way) is told as they tell it; any other refusal with the engine's own words.
+                if (writer.firstEngineError() && !databaseErrorKinds(*writer.firstEngineError()).isEmpty())
+                    throw *writer.firstEngineError();
+                host_.messages().inform(QStringLiteral("Erro"), kSaveFailed, MessageIcon::Error,
+                                        writer.errors().join(QLatin1Char('\n')));
                 return false;
             }
         }
@@ -259,7 +265,10 @@ bool ClassificationFrame::writeChanges() {
         // A row the dataset refuses (a required field left empty): the user corrects or cancels.
         if (connection.inTransaction())
             connection.rollback();
-        showDatabaseError(error, exercise::databaseLockReader(dataModule_.settings()), host_.messages());
+        // A deadlock has been rolled back above; the program then ends as its message says.
+        if (showDatabaseError(error, exercise::databaseLockReader(dataModule_.settings()), host_.messages())
+                .endProgram)
+            host_.endProgram();
         return false;
     }
     model_->reload();
@@ -278,7 +287,13 @@ void ClassificationFrame::discardChanges() {
 }
 
 void ClassificationFrame::runAutomaticClassification() {
-    if (isEditing())
+    if (isEditing() || !hasRows())
+        return;
+    // A classification given by hand a minute ago is not replaced without the user's word.
+    if (!host_.messages().askYesNo(QStringLiteral("Atenção"),
+                                   automaticRunQuestion(classification_->automaticRunStyle(),
+                                                        rows_.recordCount(), alreadyClassified(rows_)),
+                                   MessageIcon::Question))
         return;
     classifyAutomatically();
     model_->reload();
@@ -287,6 +302,7 @@ void ClassificationFrame::runAutomaticClassification() {
 
 void ClassificationFrame::classifyAutomatically() {
     widgets::WaitWindowObserver observer(this);
+    observer.showNow();        // the reference and chart reads come before the first progress step
     setUpdatesEnabled(false);  // the grid is not repainted row by row
     classifying_ = true;
     const ScopeExit resume([this] {
@@ -302,9 +318,8 @@ void ClassificationFrame::setDoubleClickEdits(bool edits) {
     panel_->setDoubleClickEdits(edits);
 }
 
-void ClassificationFrame::setColumnWidths(const QList<int>& widths) {
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid_->setColumnWidth(column, widths[column]);
+void ClassificationFrame::freezeKeyColumns(int count) {
+    grid_->freezeColumns(count);
 }
 
 void ClassificationFrame::hideEntitySelector() {
@@ -369,10 +384,9 @@ bool ClassificationFrame::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-CellColour ClassificationFrame::cellColour(int row, int column) {
-    model_->moveTo(row);
-    return classification_->cellColour(RowFields::current(rows_), classification_->columns().at(column).title,
-                                       chart_);
+CellColour ClassificationFrame::cellColour(int row, int column) const {
+    return classification_->cellColour(RowFields::inView(rows_, row + 1),
+                                       classification_->columns().at(column).title, chart_);
 }
 
 }  // namespace lrf::classify::ui

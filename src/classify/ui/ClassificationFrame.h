@@ -58,8 +58,8 @@ public:
     widgets::DatasetTableModel& model() const { return *model_; }
     widgets::EditGrid* grid() const { return grid_; }
     const CourtChart& chart() const { return chart_; }
-    // The colour the checks give a cell (as painted).
-    CellColour cellColour(int row, int column);
+    // The colour the checks give a cell (as painted), from the row's values.
+    CellColour cellColour(int row, int column) const;
 
 protected:
     ClassificationFrame(widgets::WindowHost& host, exercise::DataModule& dataModule,
@@ -81,8 +81,8 @@ protected:
     void reload();
     // Whether a double-click on a browsed row starts editing (on unless the window says not).
     void setDoubleClickEdits(bool edits);
-    // The grid's column widths, from the first column on.
-    void setColumnWidths(const QList<int>& widths);
+    // The first columns, that name a row, stay in view while the others scroll sideways.
+    void freezeKeyColumns(int count);
     // For a window that shows every entity's rows: the selector is filled but neither shown nor usable.
     void hideEntitySelector();
 

@@ -1,7 +1,5 @@
 #include "classify/ui/ExpenseClassificationWindow.h"
 
-#include <QTableView>
-
 #include "classify/ExpenseClassification.h"
 
 namespace lrf::classify::ui {
@@ -11,9 +9,7 @@ ExpenseClassificationWindow::ExpenseClassificationWindow(widgets::WindowHost& ho
     : ClassificationFrame(host, dataModule, std::make_unique<ExpenseClassification>(),
                           QStringLiteral("TFrmDespesa"),
                           QStringLiteral("Classificação das Fichas de Despesa"), parent) {
-    const int widths[] = {45, 35, 65, 165, 90, 45, 55, 40, 40, 65, 85, 95, 70};
-    for (int column = 0; column < int(std::size(widths)); ++column)
-        grid()->setColumnWidth(column, widths[column]);
+    freezeKeyColumns(1);  // "Ficha"
 }
 
 }  // namespace lrf::classify::ui

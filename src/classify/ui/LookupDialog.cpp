@@ -108,11 +108,17 @@ LookupDialog::LookupDialog(db::Connection& connection, MessageSink& messages, co
     const auto searchClicked = widgets::reported(messages_, kSearchFailed, [this] { search(); });
     const auto confirmClicked = widgets::reported(messages_, kChoiceFailed, [this] { confirm(); });
     connect(searchButton, &QPushButton::clicked, this, searchClicked);
-    connect(searchField_, &QLineEdit::returnPressed, this, searchClicked);
+    // Enter in the search field searches and hands the list to the keyboard; Enter (or a double
+    // click) on the list chooses its row.
+    connect(searchField_, &QLineEdit::returnPressed, this, [this, searchClicked] {
+        searchClicked();
+        if (list_.isActive() && !list_.isEmpty())
+            grid_->setFocus(Qt::OtherFocusReason);
+    });
     connect(confirmButton, &QPushButton::clicked, this, confirmClicked);
     connect(closeButton, &QPushButton::clicked, this,
             widgets::reported(messages_, widgets::kCloseFailed, [this] { reject(); }));
-    connect(grid_, &QTableView::doubleClicked, this, confirmClicked);
+    connect(grid_, &QTableView::activated, this, confirmClicked);
     resize(760, 460);
 }
 

@@ -26,8 +26,9 @@ class DatasetTableModel;
 namespace lrf::classify::ui {
 
 // The frame of the lookup windows: a list over a dataset the caller may filter, a search field
-// (Enter runs the search), "&Localizar", radio buttons choosing the search column, the four
-// navigation buttons, "&Confirmar" (also a double-click on the list) and "Fecha&r". The caller
+// (Enter runs the search and moves to the list), "&Localizar", radio buttons choosing the search
+// column, the four navigation buttons, "&Confirmar" (also Enter or a double-click on the list) and
+// "Fecha&r". The caller
 // reads the chosen row from list() once exec() returned Accepted.
 class LookupDialog : public QDialog {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
 #include "widgets/Palette.h"
+#include "widgets/RememberedChoices.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/StatementThread.h"
 #include "widgets/WindowHost.h"
@@ -39,8 +41,9 @@ namespace lrf::generator::ui {
 namespace {
 
 const QString kAttention = QStringLiteral("Atenção");
-const QString kClose = QStringLiteral("Fechar");
-const QString kCancel = QStringLiteral("Cancelar");
+// With the mnemonics every window's close and cancel buttons share.
+const QString kClose = QStringLiteral("Fecha&r");
+const QString kCancel = QStringLiteral("Cancela&r");
 const QString kCloseRefusedDuringRun =
     QStringLiteral("Geração do XML em andamento: cancele a geração antes de fechar.");
 
@@ -68,9 +71,15 @@ public:
     // A progress bar repaints the whole window at once when its percentage changes: the values
     // are kept here and shown when the window next takes its events.
     void setProgress(int level, int value, int maximum) override {
-        if (level < 0 || level >= window_.progressBars_.size())
+        if (level == kOverallProgressLevel) {
+            contasInModel_ = maximum;
+            contasDone_ = value;
+            pendingProgress_[kOverallBar] = {contasDone_, contasInModel_};
             return;
-        pendingProgress_[level] = {value, maximum};
+        }
+        if (level < 0 || level >= kLevelBars)
+            return;
+        pendingProgress_[level + 1] = {value, maximum};
     }
     void showProgress() {
         for (auto place = pendingProgress_.cbegin(); place != pendingProgress_.cend(); ++place) {
@@ -86,6 +95,8 @@ public:
             window_.statusLines_[level]->setText(text);
     }
     void addLogRow(const QStringList& columns) override {
+        // Every conta written, on this core or on the second, leaves one row: the overall bar counts them.
+        pendingProgress_[kOverallBar] = {++contasDone_, contasInModel_};
         auto* item = new QTreeWidgetItem(window_.logList_, columns);
         item->setIcon(0, rowIcon_);
         window_.logList_->scrollToItem(item);
@@ -112,13 +123,30 @@ public:
     QString outputFolder(const QString&) override { return window_.outputFolder_; }
 
     void setFrameInterval(std::chrono::milliseconds interval) { frameInterval_ = interval; }
+    // Back to empty bars and status lines, for a run that wrote nothing.
+    void reset() {
+        pendingProgress_.clear();
+        contasDone_ = 0;
+        contasInModel_ = 0;
+        for (QProgressBar* bar : window_.progressBars_) {
+            bar->setRange(0, 1);
+            bar->setValue(0);
+        }
+        for (QLabel* status : window_.statusLines_)
+            status->clear();
+    }
 
 private:
+    static constexpr int kOverallBar = 0;
+    static constexpr int kLevelBars = 4;
+
     GeneratorWindow& window_;
     std::chrono::milliseconds frameInterval_{50};
     QIcon rowIcon_;
     QElapsedTimer sinceEvents_;
-    QMap<int, std::pair<int, int>> pendingProgress_;  // level -> value, maximum
+    QMap<int, std::pair<int, int>> pendingProgress_;  // bar -> value, maximum
+    int contasDone_ = 0;
+    int contasInModel_ = 0;
 };
 
 GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
@@ -130,8 +158,13 @@ GeneratorWindow::GeneratorWindow(widgets::WindowHost& host, exercise::DataModule
     setObjectName(QStringLiteral("TFrmGeraXML"));
     setWindowTitle(QStringLiteral("Gerador XML"));
     buildControls();
-    setOutputFolder(initialOutputFolder());
+    // The user's folder and bimester of the last opening, if that folder is still there.
+    const QString remembered = widgets::RememberedChoices::generatorFolder();
+    setOutputFolder(!remembered.isEmpty() && QDir(remembered).exists() ? remembered : initialOutputFolder());
     fillEntities();
+    bimesterCombo_->setCurrentIndex(widgets::RememberedChoices::generatorBimester() - 1);
+    connect(bimesterCombo_, &QComboBox::currentIndexChanged, this,
+            [](int index) { widgets::RememberedChoices::setGeneratorBimester(index + 1); });
 }
 
 GeneratorWindow::~GeneratorWindow() {
@@ -194,7 +227,7 @@ void GeneratorWindow::buildControls() {
     layout->addLayout(choices);
 
     auto* buttons = new QHBoxLayout;
-    generateButton_ = new QPushButton(QStringLiteral("Gerar XML"), this);
+    generateButton_ = new QPushButton(QStringLiteral("&Gerar XML"), this);
     generateButton_->setObjectName(QStringLiteral("btngerar"));
     closeButton_ = new QPushButton(kClose, this);
     closeButton_->setObjectName(QStringLiteral("btnfechar"));
@@ -214,6 +247,14 @@ void GeneratorWindow::buildControls() {
     auto* grid = new QGridLayout(progressArea);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 260);
+    // The whole run first (contas written of the model's contas), then one bar per level.
+    auto* overall = new QProgressBar(progressArea);
+    overall->setObjectName(QStringLiteral("pGeral"));
+    overall->setRange(0, 1);
+    overall->setValue(0);
+    grid->addWidget(overall, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Geração do arquivo (contas gravadas)"), progressArea), 0, 1);
+    progressBars_.append(overall);
     for (int level = 0; level < 4; ++level) {
         auto* bar = new QProgressBar(progressArea);
         bar->setObjectName(QStringLiteral("p%1").arg(level + 1));
@@ -223,8 +264,8 @@ void GeneratorWindow::buildControls() {
         status->setObjectName(QStringLiteral("Status%1").arg(level + 1));
         status->setTextFormat(Qt::PlainText);
         status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        grid->addWidget(bar, level, 0);
-        grid->addWidget(status, level, 1);
+        grid->addWidget(bar, level + 1, 0);
+        grid->addWidget(status, level + 1, 1);
         progressBars_.append(bar);
         statusLines_.append(status);
     }
@@ -249,7 +290,6 @@ void GeneratorWindow::fillEntities() {
     for (const QString& entry : exercise::entityEntries(dataModule_))
         entityCombo_->addItem(entry.toUpper());
     entityCombo_->setCurrentIndex(entityCombo_->count() > 0 ? 0 : -1);
-    bimesterCombo_->setCurrentIndex(0);
 }
 
 void GeneratorWindow::setFolderChooser(FolderChooser chooser) {
@@ -282,6 +322,7 @@ void GeneratorWindow::chooseOutputFolder() {
     if (chosen.isEmpty())
         return;
     setOutputFolder(widgets::folderFieldText(chosen));
+    widgets::RememberedChoices::setGeneratorFolder(outputFolder_);
 }
 
 void GeneratorWindow::startRun() {
@@ -306,8 +347,16 @@ void GeneratorWindow::startRun() {
         runData.openCurrent();
         if (dataModule_.isPreviousOpen())
             runData.openPrevious();
-        generate(runData, *observer_, host_.messages(), choice, statementRecorder_);
-        observer_->showProgress();
+        observer_->reset();
+        QString written;
+        if (generate(runData, *observer_, host_.messages(), choice, statementRecorder_, &written) ==
+            GenerationOutcome::Written) {
+            observer_->showProgress();
+            // The viewer starts where the last document went.
+            widgets::RememberedChoices::setLastDocumentFolder(QFileInfo(written).absolutePath());
+        } else {
+            observer_->reset();  // a cancelled or failed run leaves no partial bars behind
+        }
     });
     running_ = false;
     afterRunReturned();

@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "common/Error.h"
 #include "common/Messages.h"
@@ -60,8 +62,10 @@ public:
                 widest = c;
         }
         const int excess = total - viewport()->width();
+        // Never wider than its contents: a narrow widest column stays as it is.
         if (excess > 0 && columns > 0)
-            setColumnWidth(widest, std::max(kNarrowestDescription, columnWidth(widest) - excess));
+            setColumnWidth(widest, std::min(columnWidth(widest),
+                                            std::max(kNarrowestDescription, columnWidth(widest) - excess)));
     }
 
 protected:
@@ -131,7 +135,6 @@ void AnnexEditor::buildControls() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     if (declaration_.window.rowColours) {
         QPalette palette = grid_->palette();
         palette.setColor(QPalette::Highlight, widgets::palette::kSelectedCell);
@@ -187,11 +190,23 @@ void AnnexEditor::loadForShowing() {
     grid_->fitColumns();
     // Connected only now: filling the selectors is not a change of the user's.
     if (entityCombo_)
-        connect(entityCombo_, &QComboBox::currentIndexChanged, this,
-                widgets::reported(host_, widgets::kEntityFilterFailed, [this] { applySelection(false); }));
+        watchSelector(entityCombo_, widgets::kEntityFilterFailed, false);
     if (monthCombo_)
-        connect(monthCombo_, &QComboBox::currentIndexChanged, this,
-                widgets::reported(host_, kMonthFailed, [this] { applySelection(true); }));
+        watchSelector(monthCombo_, kMonthFailed, true);
+}
+
+void AnnexEditor::watchSelector(QComboBox* selector, const QString& failure, bool goFirst) {
+    auto shown = std::make_shared<int>(selector->currentIndex());
+    connect(selector, &QComboBox::currentIndexChanged, this, [this, selector, failure, goFirst, shown] {
+        // Another entity or month takes the rows in edit out of view: the user settles them first.
+        if (!panel_->settleBeforeLeaving()) {
+            const QSignalBlocker unchanged(selector);
+            selector->setCurrentIndex(*shown);
+            return;
+        }
+        *shown = selector->currentIndex();
+        widgets::runReported(host_, failure, [this, goFirst] { applySelection(goFirst); });
+    });
 }
 
 void AnnexEditor::readEntities() {

@@ -65,6 +65,8 @@ private:
     bool loadOrBuild();
     bool rebuildUnreadableFile(const QString& error);
     bool save();
+    // Applies a selector's change of entity or month; a refused change puts the selector back.
+    void watchSelector(QComboBox* selector, const QString& failure, bool goFirst);
     void applySelection(bool goFirst);
     void noteEntityWithoutRecords();
     bool hasRecords() const;

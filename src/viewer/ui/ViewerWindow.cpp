@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,8 +18,10 @@
 #include <functional>
 
 #include "dataset/Dataset.h"
+#include "viewer/ColumnText.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/Palette.h"
+#include "widgets/RememberedChoices.h"
 #include "widgets/ReportedAction.h"
 #include "widgets/WaitWindow.h"
 #include "widgets/WindowHost.h"
@@ -48,13 +51,15 @@ QString menuText(const QString& caption) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// Every column of the tipo's table, titled by its name, read-only.
+// Every column of the tipo's table, titled in Portuguese, read-only.
 QList<dataset::GridColumn> gridColumns(const dataset::Dataset& table) {
     QList<dataset::GridColumn> columns;
     for (const dataset::FieldDef& field : table.fields())
-        columns.append({field.name, field.name});
+        columns.append({field.name, columnHeading(field.name)});
     return columns;
 }
+
+const QString kChooseTipo = QStringLiteral("Escolha no botão \"Menu\" o tipo a visualizar.");
 
 }  // namespace
 
@@ -89,6 +94,21 @@ protected:
 
 private:
     QList<Qt::Alignment> alignments_;
+};
+
+// The tipo's table as the user reads it: amounts in the Brazilian form, as the report prints them
+// (the table itself keeps the document's own text).
+class ViewerWindow::AmountsAsRead : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QVariant value = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || !index.isValid())
+            return value;
+        const auto* table = static_cast<const widgets::DatasetTableModel*>(sourceModel());
+        return columnValueText(table->columns().at(index.column()).field, value.toString());
+    }
 };
 
 ViewerWindow::ViewerWindow(widgets::WindowHost& host, exercise::DataModule& dataModule, QWidget* parent)
@@ -127,16 +147,17 @@ void ViewerWindow::buildControls() {
     folderButton_->setText(QStringLiteral("..."));
     folderButton_->setToolTip(kFolderCaption);
 
-    loadButton_ = new QPushButton(QStringLiteral("Carregar XML"), this);
+    loadButton_ = new QPushButton(QStringLiteral("&Carregar XML"), this);
     loadButton_->setObjectName(QStringLiteral("btnCarregar"));
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("btnMenu"));
-    menuButton_->setText(QStringLiteral("Menu"));
+    menuButton_->setText(QStringLiteral("&Menu"));
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     menuButton_->setEnabled(false);
-    printButton_ = new QPushButton(QStringLiteral("Imprimir"), this);
+    printButton_ = new QPushButton(QStringLiteral("&Imprimir"), this);
     printButton_->setObjectName(QStringLiteral("btnImprimir"));
+    printButton_->setEnabled(false);  // until a tipo is shown
     closeButton_ = new QPushButton(QStringLiteral("Fecha&r"), this);
     closeButton_->setObjectName(QStringLiteral("btnFechar"));
     for (QWidget* button : {static_cast<QWidget*>(loadButton_), static_cast<QWidget*>(menuButton_),
@@ -183,6 +204,11 @@ void ViewerWindow::buildControls() {
     connect(printButton_, &QPushButton::clicked, this, &ViewerWindow::printTipo);
     connect(closeButton_, &QPushButton::clicked, this,
             widgets::reported(host_, widgets::kCloseFailed, [this] { close(); }));
+
+    // Where the last document was generated or opened.
+    const QString lastFolder = widgets::RememberedChoices::lastDocumentFolder();
+    if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
+        folderField_->setText(widgets::folderFieldText(lastFolder));
 }
 
 void ViewerWindow::chooseFolder() {
@@ -208,9 +234,13 @@ void ViewerWindow::loadDocument() {
         }
         if (!loaded)
             return;
+        widgets::RememberedChoices::setLastDocumentFolder(QDir(folder).absolutePath());
         attachMenu();
         // The table of the previous document is gone with it.
         showTable();
+        // What to do next: the menu of the document's tipos opens at once.
+        tipoTitle_->setText(kChooseTipo);
+        menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
     });
 }
 
@@ -245,8 +275,10 @@ void ViewerWindow::showTable() {
     QItemSelectionModel* previousSelection = grid_->selectionModel();
     grid_->setModel(nullptr);
     delete previousSelection;
+    shown_.reset();
     model_.reset();
     tipoTitle_->setText(session_.title());
+    printButton_->setEnabled(session_.isShowingTipo());
     if (!session_.isShowingTipo())
         return;
     dataset::Dataset& rows = session_.table().rows;
@@ -255,13 +287,15 @@ void ViewerWindow::showTable() {
         alignments.append(columnAlignment(field));
     gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));
-    grid_->setModel(model_.get());
+    shown_ = std::make_unique<AmountsAsRead>();
+    shown_->setSourceModel(model_.get());
+    grid_->setModel(shown_.get());
     grid_->resizeColumnsToContents();
     // A very long description is cut rather than pushing the figures off the screen; the user
     // can widen the column.
     grid_->setColumnWidth(0, std::min(grid_->columnWidth(0), kWidestNameColumn));
-    if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(0, 0));
+    if (shown_->rowCount() > 0)
+        grid_->setCurrentIndex(shown_->index(0, 0));
 }
 
 void ViewerWindow::printTipo() {

@@ -25,9 +25,11 @@ class WindowHost;
 
 namespace lrf::viewer::ui {
 
-// "Visualização do XML": reopens a generated document from a folder, offers its tipos in a
-// cascading menu, shows the chosen tipo's contas with all their figures in a grid and prints
-// them (preview, then paper or PDF). Nothing is written.
+// "Visualização do XML": reopens a generated document from a folder (at first the folder of the
+// last document generated or opened), offers its tipos in a cascading menu that opens as soon as
+// the document is read, shows the chosen tipo's contas with all their figures in a grid (headings
+// in Portuguese, amounts in the Brazilian form) and prints them (preview, then paper or PDF) once
+// a tipo is shown. Nothing is written.
 class ViewerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +56,7 @@ public:
 
 private:
     class GridColours;
+    class AmountsAsRead;
 
     void buildControls();
     void attachMenu();
@@ -76,6 +79,7 @@ private:
     GridColours* gridColours_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<widgets::DatasetTableModel> model_;
+    std::unique_ptr<AmountsAsRead> shown_;
 };
 
 }  // namespace lrf::viewer::ui

@@ -40,6 +40,11 @@ protected:
         dataModule_ = installation_.openDataModule();
         app::MainWindowOptions options;
         options.programDirectory = temp_.path();
+        // Ending the program ends the test's window only; whether the transaction was over by then.
+        options.endProgram = [this] {
+            ++programEnds_;
+            transactionOpenAtEnd_ = dataModule_->connection().inTransaction();
+        };
         mainWindow_ = std::make_unique<app::MainWindow>(sink_, app::programNavigation(*dataModule_), options);
         mainWindow_->show();
     }
@@ -111,6 +116,17 @@ protected:
             values.append(value.isValid() ? value.toString() : QStringLiteral("<null>"));
         return values.join('|');
     }
+    // "C&lassif. Automático" answered Sim; the question it asks first is checked and set aside.
+    void classifyAutomatically() {
+        sink_.scriptedAnswers = {Answer::Yes};
+        const qsizetype before = sink_.shown.size();
+        control("btnclass")->click();
+        flushEvents();
+        ASSERT_GT(sink_.shown.size(), before);
+        EXPECT_EQ(sink_.shown[before].buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(sink_.shown[before].text.startsWith(QStringLiteral("A Classificação Automática vai")));
+        sink_.shown.removeAt(before);
+    }
     void expectBrowsing(bool browsing) const {
         EXPECT_EQ(frame().isEditing(), !browsing);
         EXPECT_EQ(control("BtnAltera")->isEnabled(), browsing);
@@ -126,6 +142,8 @@ protected:
     RecordingMessageSink sink_;
     std::unique_ptr<app::MainWindow> mainWindow_;
     QPointer<ClassificationFrame> window_;
+    int programEnds_ = 0;
+    bool transactionOpenAtEnd_ = false;
 };
 
 }  // namespace lrf::classify::ui

@@ -24,11 +24,13 @@
 
 namespace {
 
-void snapshot(lrf::app::MainWindow& mainWindow, const QString& button, const QString& picture) {
+void snapshot(lrf::app::MainWindow& mainWindow, lrf::RecordingMessageSink& messages, const QString& button,
+              const QString& picture) {
     auto* window = qobject_cast<lrf::classify::ui::ClassificationFrame*>(mainWindow.openChildWindow(button));
     if (!window)
         throw lrf::Error(QStringLiteral("the window of %1 did not open").arg(button));
     QApplication::processEvents();
+    messages.scriptedAnswers = {lrf::Answer::Yes};  // classify the fichas already classified again
     window->findChild<QAbstractButton*>(QStringLiteral("btnclass"))->click();
     QApplication::processEvents();
     window->grid()->setCurrentIndex(window->model().index(2, 1));
@@ -64,8 +66,8 @@ int main(int argc, char* argv[]) {
         mainWindow.resize(1280, 800);
         mainWindow.show();
         QApplication::processEvents();
-        snapshot(mainWindow, QStringLiteral("btnReceita"), QString::fromLocal8Bit(argv[1]));
-        snapshot(mainWindow, QStringLiteral("BtnDespesa"), QString::fromLocal8Bit(argv[2]));
+        snapshot(mainWindow, messages, QStringLiteral("btnReceita"), QString::fromLocal8Bit(argv[1]));
+        snapshot(mainWindow, messages, QStringLiteral("BtnDespesa"), QString::fromLocal8Bit(argv[2]));
         for (const QString& text : messages.texts())
             std::printf("message: %s\n", qPrintable(text));
         return 0;

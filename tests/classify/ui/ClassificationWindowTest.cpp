@@ -9,9 +9,12 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "../ClassifyFixtures.h"
 #include "ClassificationWindowFixture.h"
@@ -28,6 +31,7 @@
 #include "db/Database.h"
 #include "exercise/DataModule.h"
 #include "widgets/DatasetTableModel.h"
+#include "widgets/WaitWindow.h"
 
 namespace lrf::classify::ui {
 namespace {
@@ -126,7 +130,12 @@ TEST_F(ClassificationWindowTest, FailedConfirmationStaysInEditingAndKeepsEveryCh
     type(9, "BALCO_TCE", "9.9.99.99.99");
     control("BtnOK")->click();
 
-    EXPECT_EQ(sink_.shown, (QList<Message>{{"Erro", "Erro ao Gravar os Dados!!!", MessageIcon::Error}}));
+    // The engine's refusal, naming the rule, under the summary.
+    ASSERT_EQ(sink_.shown.size(), 1);
+    EXPECT_EQ(sink_.shown[0].caption, "Erro");
+    EXPECT_EQ(sink_.shown[0].text, "Erro ao Gravar os Dados!!!");
+    EXPECT_EQ(sink_.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(sink_.shown[0].detail.contains("CK_RECDIS_REFUSED")) << sink_.shown[0].detail.toStdString();
     expectBrowsing(false);
     EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), "<null>");
 
@@ -151,7 +160,8 @@ TEST_F(ClassificationWindowTest, F2FillsTheCourtAccountFromTheLookup) {
             offered.append(lookup.accounts().asText("CODTIPO"));
         ASSERT_TRUE(lookup.accounts().locate("NUM_CONTABIL", "1.1.12.04.30"));
         lookup.grid()->setCurrentIndex(lookup.model().index(lookup.accounts().recNo() - 1, 0));
-        lookup.grid()->doubleClicked(lookup.grid()->currentIndex());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);  // Enter chooses the row
+        QCoreApplication::sendEvent(lookup.grid(), &enter);
     });
     pressKey(Qt::Key_F2);
     EXPECT_EQ(offered, QStringList(10, "101"));  // the current revenue accounts only
@@ -191,7 +201,7 @@ TEST_F(ClassificationWindowTest, AutomaticClassificationOfOneEntityThenColours) 
     entities->setCurrentIndex(2);  // "0003 - Instituto de Previdência"
     frame().applyEntityFilter();
     EXPECT_EQ(frame().model().rowCount(), 2);
-    control("btnclass")->click();
+    classifyAutomatically();
 
     EXPECT_EQ(sink_.texts(), (QStringList{kClassificationSucceeded, kClassificationNotice}));
     EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 3"),
@@ -218,7 +228,7 @@ TEST_F(ClassificationWindowTest, ExpenseWindowChecksAndClassifiesHealth) {
     EXPECT_EQ(frame().cellColour(rowOf(101), group), CellColour::Red);   // education, blank group
     EXPECT_EQ(frame().cellColour(rowOf(102), group), CellColour::Grey);  // function 04, blank group
     EXPECT_EQ(cell(101, "DOTAC"), "100,00");
-    control("btnclass")->click();
+    classifyAutomatically();
     EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM DESDIS WHERE FICHA = 103"),
               "3.1.90.11.00|206|1.11");
     EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM DESDIS WHERE FICHA = 102"),
@@ -239,6 +249,173 @@ TEST_F(ClassificationWindowTest, CategoryLookupOpensOnTheCurrentCategoryAndSearc
     EXPECT_TRUE(sink_.shown.isEmpty());
     ASSERT_EQ(lookup.categories().recordCount(), 1);
     EXPECT_EQ(lookup.categories().asText("CATEC"), "3.3.90.39.00");
+}
+
+}  // namespace
+}  // namespace lrf::classify::ui
+
+namespace lrf::classify::ui {
+namespace {
+
+// A ficha classified by hand a minute ago is not replaced without the user's word: the question
+// says how many of the fichas in view are classified already, and Não changes nothing.
+TEST_F(ClassificationWindowTest, AutomaticClassificationAsksFirstAndNoLeavesTheRowsAsTheyWere) {
+    open("btnReceita");
+    select(4);
+    control("BtnAltera")->click();
+    ASSERT_TRUE(type(4, "BALCO_TCE", "1.7.24.01.00"));
+    ASSERT_TRUE(type(4, "GRUPO_TCE", "105"));
+    ASSERT_TRUE(type(4, "COD_TCE", "2.00"));
+    control("BtnOK")->click();
+    ASSERT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 4"),
+              "1.7.24.01.00|105|2.00");
+    sink_.shown.clear();
+
+    sink_.scriptedAnswers = {Answer::No};
+    control("btnclass")->click();
+    flushEvents();
+    // Fichas 1, 5 and 6 came classified, 4 was classified by hand: four of the seven in view.
+    EXPECT_EQ(sink_.shown,
+              (QList<Message>{{"Atenção",
+                               "A Classificação Automática vai classificar as 7 fichas em tela. 4 "
+                               "delas já estão classificadas e serão classificadas novamente: as "
+                               "classificações feitas à mão serão substituídas.\r\rDeseja efetuar "
+                               "a Classificação Automática?",
+                               MessageIcon::Question, MessageButtons::YesNo, Answer::No}}));
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE, COD_TCE FROM RECDIS WHERE FICHA = 4"),
+              "1.7.24.01.00|105|2.00");
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 3"), "<null>");
+    EXPECT_EQ(frame().rows().pendingChanges(), 0);
+    expectBrowsing(true);
+
+    // Of one entity, only its fichas are counted.
+    auto* entities = control<QComboBox>("cbent");
+    entities->setCurrentIndex(2);  // "0003 - Instituto de Previdência"
+    frame().applyEntityFilter();
+    sink_.shown.clear();
+    sink_.scriptedAnswers = {Answer::No};
+    control("btnclass")->click();
+    ASSERT_EQ(sink_.shown.size(), 1);
+    EXPECT_TRUE(
+        sink_.shown[0].text.startsWith("A Classificação Automática vai classificar as 2 fichas em tela. 1 "
+                                       "delas"))
+        << sink_.shown[0].text.toStdString();
+}
+
+// The wait window is on the screen from the click on: the run's first read (the references, before
+// any progress) already happens under it, and it steps aside for the closing messages.
+TEST_F(ClassificationWindowTest, TheAutomaticRunsWaitWindowShowsBeforeItsFirstRead) {
+    open("btnReceita");
+    const auto waitWindowShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<widgets::WaitWindow*>(window) && window->isVisible())
+                return true;
+        return false;
+    };
+    QList<bool> shownAtStatements;
+    dataModule_->connection().setStatementTrace(
+        [&](const QString&, qint64) { shownAtStatements.append(waitWindowShown()); });
+    classifyAutomatically();
+    dataModule_->connection().setStatementTrace({});
+    ASSERT_FALSE(shownAtStatements.isEmpty());
+    EXPECT_TRUE(shownAtStatements.first());
+    EXPECT_FALSE(waitWindowShown());  // gone with the run
+    EXPECT_EQ(sink_.texts(), (QStringList{kClassificationSucceeded, kClassificationNotice}));
+}
+
+// The one failure message of an automatic run says why under its first line.
+TEST_F(ClassificationWindowTest, AFailedAutomaticClassificationShowsTheEnginesReason) {
+    open("btnReceita");
+    // Ficha 9's account would be given as "1.3.25.00.00"; the host database refuses every account there.
+    dataModule_->connection().execute(QStringLiteral(
+        "ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_NO_ACCOUNT CHECK (FICHA <> 9 OR BALCO_TCE IS NULL)"));
+    classifyAutomatically();
+    ASSERT_EQ(sink_.shown.size(), 1);
+    EXPECT_EQ(sink_.shown[0].text, kClassificationFailed);
+    EXPECT_TRUE(sink_.shown[0].detail.contains("CK_RECDIS_NO_ACCOUNT"))
+        << sink_.shown[0].detail.toStdString();
+    EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 3"), "<null>");  // rolled back
+}
+
+// Another user's transaction holds the ficha being saved: the engine refuses the update when that
+// transaction commits. The save is rolled back, the user told that the program ends, and it ends.
+TEST_F(ClassificationWindowTest, AnUpdateConflictEndsTheProgramAfterTheRollback) {
+    open("btnReceita");
+    select(2);
+    control("BtnAltera")->click();
+    ASSERT_TRUE(type(2, "BALCO_TCE", "1.1.12.04.30"));
+
+    // The other workstation: its change of ficha 2 not yet committed.
+    std::unique_ptr<exercise::DataModule> other = installation_.openDataModule();
+    db::Connection& otherConnection = other->connection();
+    otherConnection.startTransaction();
+    otherConnection.execute(QStringLiteral("UPDATE RECDIS SET GRUPO_TCE = '777' WHERE FICHA = 2"));
+    // It commits once this window's update is waiting for its lock, as the monitoring tables show:
+    // the update still running in two snapshots taken one after the other (an update of one row
+    // that does not wait ends long before the second).
+    std::unique_ptr<exercise::DataModule> monitor = installation_.openDataModule();
+    std::atomic<bool> committed{false};
+    std::thread otherWorkstation([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int seenWaiting = 0;
+        while (seenWaiting < 2 && std::chrono::steady_clock::now() < deadline) {
+            db::Connection& watch = monitor->connection();
+            watch.startTransaction();  // a fresh monitoring snapshot each time
+            const db::Result waiting = watch.query(QStringLiteral(
+                "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT STARTING WITH 'UPDATE RECDIS'"));
+            watch.commit();
+            seenWaiting = waiting.rows.value(0).value(0).toInt() > 0 ? seenWaiting + 1 : 0;
+            std::this_thread::yield();
+        }
+        otherConnection.commit();
+        committed = true;
+    });
+    control("BtnOK")->click();
+    otherWorkstation.join();
+    ASSERT_TRUE(committed);
+
+    ASSERT_EQ(sink_.shown.size(), 1);
+    EXPECT_TRUE(sink_.shown[0].text.startsWith("Ocorreram Problemas e o sistema será finalizado!"))
+        << sink_.shown[0].text.toStdString();
+    EXPECT_EQ(programEnds_, 1);
+    EXPECT_FALSE(transactionOpenAtEnd_);  // rolled back before the end
+    EXPECT_EQ(stored("SELECT BALCO_TCE, GRUPO_TCE FROM RECDIS WHERE FICHA = 2"), "<null>|777");
+}
+
+// Closing the window with a ficha in edit asks; each answer does what it says.
+TEST_F(ClassificationWindowTest, ClosingTheWindowInEditAsksWhetherToSave) {
+    const struct {
+        Answer answer;
+        bool closed;
+        const char* stored;
+    } cases[] = {
+        {Answer::Yes, true, "1.1.12.04.30"}, {Answer::No, true, "<null>"}, {Answer::Cancel, false, "<null>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        open("btnReceita");
+        select(2);
+        control("BtnAltera")->click();
+        ASSERT_TRUE(type(2, "BALCO_TCE", "1.1.12.04.30"));
+        sink_.shown.clear();
+        sink_.scriptedAnswers = {c.answer};
+        mainWindow_->childSubWindow()->close();
+        flushEvents();
+        ASSERT_EQ(sink_.shown.size(), 1);
+        EXPECT_EQ(sink_.shown[0].text, "Deseja salvar as alterações?");
+        EXPECT_EQ(sink_.shown[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(window_.isNull(), c.closed);
+        EXPECT_EQ(stored("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2"), c.stored);
+        if (!c.closed) {
+            expectBrowsing(false);
+            EXPECT_EQ(cell(2, "BALCO_TCE"), "1.1.12.04.30");
+            control("BtnCancelar")->click();
+        } else if (c.answer == Answer::Yes) {
+            // Put back for the next answer.
+            dataModule_->connection().execute(
+                QStringLiteral("UPDATE RECDIS SET BALCO_TCE = NULL WHERE FICHA = 2"));
+        }
+    }
 }
 
 }  // namespace

@@ -89,6 +89,47 @@ TEST_F(CommitmentWindowTest, CarriedWindowFiltersByTheEntitysAllocations) {
     expectBrowsing(true);
 }
 
+// While a wrong "Funcional" is being typed, painting every row moves nothing: the current record
+// and its edit stay, no row is posted, no message comes from inside a paint, and each row is
+// coloured from its own values (the row in edit from what is being typed).
+TEST_F(CommitmentWindowTest, PaintingEveryRowWhileOneIsInEditMovesNothingAndTellsNothing) {
+    open("btnrestos");
+    select(12, "CFPRO_ANT");
+    control("BtnAltera")->click();
+    ASSERT_TRUE(type(12, "CFPRO_ANT", "04.122.0009.2002.0001"));  // programme 0009 does not exist
+    select(12, "CFPRO_ANT");
+    const int current = frame().rows().recNo();
+    ASSERT_EQ(frame().rows().state(), dataset::Dataset::State::Edit);
+
+    frame().grid()->resize(1600, 600);  // every row and column in view
+    frame().grid()->viewport()->repaint();
+    ASSERT_FALSE(frame().grid()->grab().isNull());
+    const int functional = frame().model().columnOf("CFPRO_ANT");
+    const int category = frame().model().columnOf("CATEC_ANT");
+    for (int row = 0; row < frame().model().rowCount(); ++row)
+        for (int column = 0; column < frame().model().columnCount(); ++column)
+            frame().cellColour(row, column);
+
+    EXPECT_TRUE(sink_.shown.isEmpty());
+    EXPECT_EQ(frame().rows().recNo(), current);
+    EXPECT_EQ(frame().rows().state(), dataset::Dataset::State::Edit);
+    EXPECT_EQ(frame().rows().asText("CFPRO_ANT"), "04.122.0009.2002.0001");
+    EXPECT_EQ(frame().rows().pendingChanges(), 0);                           // nothing posted
+    EXPECT_EQ(frame().cellColour(rowOf(12), functional), CellColour::Red);   // what is being typed
+    EXPECT_EQ(frame().cellColour(rowOf(11), functional), CellColour::Base);  // a valid row stays valid
+    EXPECT_EQ(frame().cellColour(rowOf(11), category), CellColour::Base);
+    expectBrowsing(false);
+}
+
+// Dates read as the workstation writes them, in both commitment windows.
+TEST_F(CommitmentWindowTest, DatesShowAsDayMonthYear) {
+    open("btnrestos");
+    EXPECT_EQ(cell(11, "DATAE"), "14/11/2008");
+    EXPECT_EQ(cell(12, "DATAE"), "15/11/2008");
+    open("btnrestosatual");
+    EXPECT_EQ(cell(21, "DATAE"), "05/03/2009");
+}
+
 TEST_F(CommitmentWindowTest, F2FillsTheCategoryFromTheLookupOpenedOnTheCurrentOne) {
     open("btnrestos");
     select(11, "CATEC_ANT");
@@ -98,7 +139,7 @@ TEST_F(CommitmentWindowTest, F2FillsTheCategoryFromTheLookupOpenedOnTheCurrentOn
         openedOn = lookup.categories().asText("CATEC");
         ASSERT_TRUE(lookup.categories().locate("CATEC", "3.1.90.11.00"));
         lookup.grid()->setCurrentIndex(lookup.model().index(lookup.categories().recNo() - 1, 0));
-        lookup.grid()->doubleClicked(lookup.grid()->currentIndex());
+        emit lookup.grid()->activated(lookup.grid()->currentIndex());  // Enter or a double click
     });
     pressKey(Qt::Key_F2);
     EXPECT_EQ(openedOn, "3.3.90.39.00");
@@ -153,7 +194,7 @@ TEST_F(CommitmentWindowTest, AutomaticClassificationThenColours) {
     open("btnrestos");
     const int group = frame().model().columnOf("GRUPO_TCE");
     EXPECT_EQ(frame().cellColour(rowOf(11), group), CellColour::Grey);
-    control("btnclass")->click();
+    classifyAutomatically();
 
     EXPECT_EQ(sink_.shown, (QList<Message>{{"OK", kClassificationSucceeded, MessageIcon::Information},
                                            {"OK", kClassificationNotice, MessageIcon::Information}}));
@@ -167,7 +208,7 @@ TEST_F(CommitmentWindowTest, AutomaticClassificationThenColours) {
 
 TEST_F(CommitmentWindowTest, CurrentWindowEditsOnlyTheCourtPair) {
     open("btnrestosatual");
-    EXPECT_EQ(frame().windowTitle(), "Frmrestosex");
+    EXPECT_EQ(frame().windowTitle(), "Classificação dos Restos à Pagar do Exercício Atual");
     EXPECT_EQ(titles(),
               (QStringList{"Empenho", "Ficha", "Ent.", "Data", "Tipo", "Fornec.", "VinGr.", "VinCod.",
                            "Funcional", "Categ.Economica", "Gr.TCE(F3)", "Fonte TCE(F3)"}));
@@ -222,7 +263,7 @@ TEST_F(CommitmentWindowTest, AFailedActionIsToldWithItsCauseAndTheWindowGoesOn) 
          },
          [this] { EXPECT_EQ(frame().rows().filterText(), "FICHA = 290"); }},
         {"automatic classification", QStringLiteral("TABEMPRESA"), QStringLiteral("ADM"),
-         kCommitmentClassificationFailed, [this] { control("btnclass")->click(); },
+         kCommitmentClassificationFailed, [this] { classifyAutomatically(); },
          [this] { EXPECT_EQ(stored("SELECT GRUPO_TCE FROM DESPES WHERE PKEMP = 1001"), "01"); }},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,8 @@
 #include "exercise/DataModule.h"
 #include "generator/ui/GeneratorWindow.h"
 #include "model/AccountModel.h"
+#include "widgets/FolderChoice.h"
+#include "widgets/RememberedChoices.h"
 
 namespace lrf::generator::ui {
 namespace {
@@ -154,7 +156,7 @@ protected:
         SCOPED_TRACE(when);
         EXPECT_EQ(button(QStringLiteral("btngerar"))->isEnabled(), !locked);
         EXPECT_EQ(button(QStringLiteral("btnfechar"))->text(),
-                  locked ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
+                  locked ? QStringLiteral("Cancela&r") : QStringLiteral("Fecha&r"));
         EXPECT_EQ(control(QStringLiteral("cbent"))->isEnabled(), !locked);
         EXPECT_EQ(control(QStringLiteral("CbMes"))->isEnabled(), !locked);
         for (const QString& name : kLockedButtons)
@@ -242,7 +244,7 @@ TEST_F(GeneratorWindowTest, OpensFromTheMainWindowWithItsChoicesAndIdle) {
     EXPECT_EQ(bimesters->itemText(5), QStringLiteral("6º BIMESTRE"));
     EXPECT_EQ(bimesters->currentIndex(), 0);
 
-    EXPECT_EQ(button(QStringLiteral("btngerar"))->text(), QStringLiteral("Gerar XML"));
+    EXPECT_EQ(button(QStringLiteral("btngerar"))->text(), QStringLiteral("&Gerar XML"));
     expectLocked(false, "idle");
     EXPECT_EQ(control<QGroupBox>(QStringLiteral("progressArea"))->title(),
               QStringLiteral("Registro Gerado no Arquivo"));
@@ -305,6 +307,10 @@ TEST_F(GeneratorWindowTest, RunWritesTheFileLogsEveryContaAndShowsBothSuccessMes
         EXPECT_EQ(sink.shown[i].caption, QStringLiteral("OK"));
         EXPECT_EQ(sink.shown[i].icon, MessageIcon::Information);
     }
+    // The success says where the document went, and the viewer will start there.
+    EXPECT_EQ(sink.shown[2].detail,
+              QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(outputFile()));
+    EXPECT_EQ(QDir(widgets::RememberedChoices::lastDocumentFolder()), QDir(outputDir));
     EXPECT_EQ(returned, 1);
     EXPECT_FALSE(running());
     expectLocked(false, "after a completed run");
@@ -326,11 +332,34 @@ TEST_F(GeneratorWindowTest, RunWritesTheFileLogsEveryContaAndShowsBothSuccessMes
     auto* p1 = control<QProgressBar>(QStringLiteral("p1"));
     EXPECT_EQ(p1->maximum(), modelCadastroCount());
     EXPECT_EQ(p1->value(), p1->maximum());
+    auto* overall = control<QProgressBar>(QStringLiteral("pGeral"));
+    EXPECT_EQ(overall->maximum(), expected.size());
+    EXPECT_EQ(overall->value(), overall->maximum());
     EXPECT_EQ(control<QLabel>(QStringLiteral("Status4"))->text(), expected.back().at(3));
 
     // The log keeps its rows across runs while the window is open.
     button(QStringLiteral("btngerar"))->click();
     EXPECT_EQ(log->topLevelItemCount(), 2 * expected.size());
+}
+
+// The folder and the bimester come back at the next opening, for this user; a folder that is gone
+// gives way to the starting one.
+TEST_F(GeneratorWindowTest, FolderAndBimesterAreRememberedBetweenOpenings) {
+    ASSERT_TRUE(window);
+    control<QComboBox>(QStringLiteral("CbMes"))->setCurrentIndex(3);
+    const auto reopen = [this] {
+        window = qobject_cast<GeneratorWindow*>(mainWindow->openChildWindow(QStringLiteral("btngerador")));
+        flushEvents();
+        return window.data();
+    };
+    ASSERT_NE(reopen(), nullptr);
+    EXPECT_EQ(window->outputFolder(), widgets::folderFieldText(outputDir));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("CbMes"))->currentIndex(), 3);
+
+    QDir(outputDir).removeRecursively();
+    ASSERT_NE(reopen(), nullptr);
+    EXPECT_EQ(window->outputFolder(), GeneratorWindow::initialOutputFolder());
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("CbMes"))->currentIndex(), 3);
 }
 
 TEST_F(GeneratorWindowTest, ProgressAndStatusMoveAndTheWindowRepaintsDuringTheRun) {
@@ -347,6 +376,7 @@ TEST_F(GeneratorWindowTest, ProgressAndStatusMoveAndTheWindowRepaintsDuringTheRu
         QString status1;
         QString status4;
         QList<int> bars;
+        std::pair<int, int> overall;
         bool running;
         bool locked;
         QString closeCaption;
@@ -356,9 +386,14 @@ TEST_F(GeneratorWindowTest, ProgressAndStatusMoveAndTheWindowRepaintsDuringTheRu
         QList<int> bars;
         for (int level = 1; level <= 4; ++level)
             bars.append(control<QProgressBar>(QStringLiteral("p%1").arg(level))->value());
+        auto* overall = control<QProgressBar>(QStringLiteral("pGeral"));
         snapshots.append({control<QTreeWidget>(QStringLiteral("lstArqs"))->topLevelItemCount(),
-                          painted.paints, control<QLabel>(QStringLiteral("Status1"))->text(),
-                          control<QLabel>(QStringLiteral("Status4"))->text(), bars, running(),
+                          painted.paints,
+                          control<QLabel>(QStringLiteral("Status1"))->text(),
+                          control<QLabel>(QStringLiteral("Status4"))->text(),
+                          bars,
+                          {overall->value(), overall->maximum()},
+                          running(),
                           !button(QStringLiteral("btngerar"))->isEnabled(),
                           button(QStringLiteral("btnfechar"))->text()});
         bool anyNavigationEnabled = false;
@@ -381,7 +416,9 @@ TEST_F(GeneratorWindowTest, ProgressAndStatusMoveAndTheWindowRepaintsDuringTheRu
         EXPECT_EQ(s.rows, thresholds[i]) << "the keep-alive right after that row";
         EXPECT_TRUE(s.running);
         EXPECT_TRUE(s.locked);
-        EXPECT_EQ(s.closeCaption, QStringLiteral("Cancelar"));
+        EXPECT_EQ(s.closeCaption, QStringLiteral("Cancela&r"));
+        // The overall bar counts the contas written of all the model's contas.
+        EXPECT_EQ(s.overall, std::pair(s.rows, all));
         // The keep-alive after a logged conta: the status shows that conta, or already the next one.
         EXPECT_TRUE(s.status4 == contas[s.rows - 1][3] || s.status4 == contas[s.rows][3])
             << s.status4.toStdString();
@@ -438,6 +475,10 @@ TEST_F(GeneratorWindowTest, CancelQuestionDuringARun) {
             EXPECT_EQ(sink.shown[3], (Message{QStringLiteral("Atenção"), kCancelled, MessageIcon::Warning,
                                               MessageButtons::Ok, Answer::Ok}));
             EXPECT_GE(rowsWhenAnswered, 3);
+            // No bar keeps the partial values of the cancelled run.
+            for (const char* bar : {"pGeral", "p1", "p2", "p3", "p4"})
+                EXPECT_EQ(control<QProgressBar>(QString::fromLatin1(bar))->value(), 0) << bar;
+            EXPECT_TRUE(control<QLabel>(QStringLiteral("Status1"))->text().isEmpty());
             // The conta computed before the click may still be logged; none is computed after.
             EXPECT_GE(log->topLevelItemCount(), rowsWhenAnswered);
             EXPECT_LE(log->topLevelItemCount(), rowsWhenAnswered + 1) << "no conta after the cancel";

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QXmlStreamReader>
+#include <functional>
 #include <memory>
 
 #include "FullDisk.h"
@@ -348,7 +350,7 @@ TEST_F(ManualEntryWindowsTest, CancelDropsOnlyTheRowInEditAndConfirmWritesTheOne
     type(2, QStringLiteral("Valor Processado"), QStringLiteral("888"));  // still in edit
     grid()->viewport()->repaint();  // painting every row must not post it
     click(QStringLiteral("BtnCancelar"));
-    EXPECT_EQ(shown(QStringLiteral("Valor Processado")).mid(1, 2), (QStringList{"999", "0"}));
+    EXPECT_EQ(shown(QStringLiteral("Valor Processado")).mid(1, 2), (QStringList{"999,00", "0,00"}));
     click(QStringLiteral("BtnAltera"));
     click(QStringLiteral("BtnOK"));
     EXPECT_EQ(
@@ -393,33 +395,121 @@ TEST_F(ManualEntryWindowsTest, DoubleClickEntersEditingExceptInTheHealthWindow) 
         const QModelIndex cell = grid()->model()->index(0, 4);
         emit grid()->doubleClicked(cell);
         EXPECT_EQ(editing(), QByteArray(button) == "BtnGarantia");
+        if (editing())
+            click(QStringLiteral("BtnCancelar"));  // nothing typed to keep
     }
 }
 
 TEST_F(ManualEntryWindowsTest, PartnershipTextIsKeptInTheGeneratorsFormAndNonNumbersAreRefused) {
     ASSERT_NE(open(QStringLiteral("btnderivadas")), nullptr);
     EXPECT_TRUE(fileExists(ManualFileKind::PublicPrivatePartnership));
-    EXPECT_EQ(shown(QStringLiteral("2007")), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(shown(QStringLiteral("2007")), (QStringList{"0,00", "0,00", "0,00"}));
     click(QStringLiteral("BtnAltera"));
     type(0, QStringLiteral("2008"), QStringLiteral("dois mil"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.shown[0].text,
               QStringLiteral("\"dois mil\" não é um valor. Digite o valor com vírgula antes dos "
                              "centavos, por exemplo 1.500,50."));
-    EXPECT_EQ(shown(QStringLiteral("2008")).first(), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("2008")).first(), QStringLiteral("0,00"));
+    // Kept in the one form the generator reads; shown with thousands and two decimals, whatever
+    // the user typed.
     struct Case {
         const char* column;
         const char* typed;
         const char* kept;
+        const char* displayed;
     };
-    const Case cases[] = {{"2007", "1.500,5", "1500,50"},
-                          {"2009", "2500.25", "2500,25"},
-                          {"2010", "-12,345", "-12,345"},
-                          {"2011", "", "0,00"}};
+    const Case cases[] = {{"2007", "1.500,5", "1500,50", "1.500,50"},
+                          {"2009", "2500.25", "2500,25", "2.500,25"},
+                          {"2010", "-1234,5", "-1234,50", "-1.234,50"},
+                          {"2011", "", "0,00", "0,00"},
+                          {"2012", "1234567", "1234567,00", "1.234.567,00"}};
     for (const Case& c : cases)
         type(1, QString::fromLatin1(c.column), QString::fromUtf8(c.typed));
-    for (const Case& c : cases)
-        EXPECT_EQ(shown(QString::fromLatin1(c.column)).at(1), QString::fromUtf8(c.kept)) << c.typed;
+    const dataset::Dataset& rows = window->dataset();
+    for (const Case& c : cases) {
+        const int field = rows.fieldIndex(QStringLiteral("ANO%1").arg(QByteArray(c.column).toInt() - 2006));
+        EXPECT_EQ(rows.valueAt(2, field).toString(), QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_EQ(shown(QString::fromLatin1(c.column)).at(1), QString::fromUtf8(c.displayed)) << c.typed;
+    }
+}
+
+// Obligations and the other amounts of the manual-entry grids read alike: "1.250,00" and "75,50",
+// never "1.250" or "75,5".
+TEST_F(ManualEntryWindowsTest, AmountsShowWithThousandsAndTwoDecimals) {
+    ASSERT_NE(open(QStringLiteral("btnobrig")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("Valor Processado")).first(), QStringLiteral("0,00"));
+    click(QStringLiteral("BtnAltera"));
+    type(0, QStringLiteral("Valor Processado"), QStringLiteral("1250"));
+    type(1, QStringLiteral("Valor Processado"), QStringLiteral("75,5"));
+    type(2, QStringLiteral("Valor Processado"), QStringLiteral("1234567.891"));
+    EXPECT_EQ(shown(QStringLiteral("Valor Processado")).mid(0, 3),
+              (QStringList{"1.250,00", "75,50", "1.234.567,89"}));
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+// Every way of leaving a grid in edit asks "Deseja salvar as alterações?": Sim saves as
+// "&Confirmar" does, Não drops the edit, Cancelar keeps the user in it with what was typed.
+TEST_F(ManualEntryWindowsTest, EachWayOfLeavingAnEditAsksAndDoesWhatTheAnswerSays) {
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        bool windowStays;  // when the edit is settled (the entity filter keeps the window)
+    };
+    const Way ways[] = {
+        {"another navigation button",
+         [this] { mainWindow->navigationButton(QStringLiteral("BTNAPORTES"))->click(); }, false},
+        {"Sair", [this] { mainWindow->exitClicked(); }, false},
+        {"the program's title-bar close", [this] { mainWindow->close(); }, false},
+        {"the child window's own close", [this] { mainWindow->childSubWindow()->close(); }, false},
+        {"another entity", [this] { selectEntity(1); }, true},
+    };
+    const Answer answers[] = {Answer::Yes, Answer::No, Answer::Cancel};
+    const Message question{QStringLiteral("Atenção"), QStringLiteral("Deseja salvar as alterações?"),
+                           MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Cancel};
+    for (const Way& way : ways) {
+        for (const Answer answer : answers) {
+            SCOPED_TRACE(std::string(way.name) + " / " + std::to_string(int(answer)));
+            QFile::remove(filePath(ManualFileKind::Obligations));
+            mainWindow->show();
+            ASSERT_NE(open(QStringLiteral("btnobrig")), nullptr);
+            click(QStringLiteral("BtnAltera"));
+            type(0, QStringLiteral("Valor Processado"), QStringLiteral("4321"));
+            ASSERT_TRUE(editing());
+            sink.shown.clear();
+            // The program's close asks its own question first.
+            sink.scriptedAnswers = QByteArray(way.name).contains("title-bar")
+                                       ? QList<Answer>{Answer::Yes, answer}
+                                       : QList<Answer>{answer};
+            way.leave();
+            flushEvents();
+
+            QList<Message> questions;
+            for (const Message& message : sink.shown)
+                if (message.text == question.text)
+                    questions.append(message);
+            EXPECT_EQ(questions, QList<Message>{question});
+            if (answer == Answer::Cancel) {
+                ASSERT_FALSE(window.isNull());
+                EXPECT_TRUE(editing());
+                EXPECT_EQ(shown(QStringLiteral("Valor Processado")).first(), QStringLiteral("4.321,00"));
+                EXPECT_EQ(control<QComboBox>(QStringLiteral("CbEnt"))->currentIndex(), 0);
+                EXPECT_EQ(mainWindow->childWindow(), window.data());
+                EXPECT_TRUE(mainWindow->isVisible());
+                EXPECT_FALSE(fileExists(ManualFileKind::Obligations));
+                window->cancelEdit();
+                continue;
+            }
+            EXPECT_EQ(window.isNull(), !way.windowStays);
+            EXPECT_FALSE(editing());
+            if (answer == Answer::Yes)
+                EXPECT_EQ(readBack(ManualFileKind::Obligations, 2, QStringLiteral("tipo = '1.10'"),
+                                   QStringLiteral("valor")),
+                          4321.0);
+            else
+                EXPECT_FALSE(fileExists(ManualFileKind::Obligations));
+        }
+    }
 }
 
 TEST_F(ManualEntryWindowsTest, FailedSaveKeepsThePreviousFileAndStaysInEditing) {
@@ -540,6 +630,7 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         int row;
         const char* column;
         const char* typed;
+        const char* displayed;
         const char* condition;
         const char* field;
         double expected;
@@ -549,15 +640,15 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         const char* figure;
     };
     const Case cases[] = {
-        {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "codigo = '1.100'",
-         "VALOR", -1000.01, 1, "1380", "valor_realizado", "-1000.01"},
-        {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "tipo = '1.40'",
-         "valor", 77.7, 1, "1430", "valor_processado", "77.70"},
+        {"btndivida", ManualFileKind::PreviousDebt, 2, 3, 0, "Valor ", "-1.000,01", "-1.000,01",
+         "codigo = '1.100'", "VALOR", -1000.01, 1, "1380", "valor_realizado", "-1000.01"},
+        {"btnobrig", ManualFileKind::Obligations, 1, 1, 4, "Valor Processado", "77,7", "77,70",
+         "tipo = '1.40'", "valor", 77.7, 1, "1430", "valor_processado", "77.70"},
         // Annulments are written with their sign turned.
-        {"BTNSAUDE", ManualFileKind::HealthExpense, 1, 2, 2, "Liquidado Anulado", "3,33",
+        {"BTNSAUDE", ManualFileKind::HealthExpense, 1, 2, 2, "Liquidado Anulado", "3,33", "3,33",
          "bimestre = '01' and codigo = '4.30'", "VALORANULADO", 3.33, 1, "1242", "valor_anulado", "-3.33"},
-        {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "codigo = '1.23'",
-         "Valor6", -66.06, 6, "1419", "valor_realizado", "-33.03"},
+        {"BtnGarantia", ManualFileKind::Guarantees, 2, 3, 5, "Vlr. 6º Bim.", "-66,06", "-66,06",
+         "codigo = '1.23'", "Valor6", -66.06, 6, "1419", "valor_realizado", "-33.03"},
     };
     mainWindow->findChild<QAbstractButton*>(QStringLiteral("btndivida"))->setEnabled(true);
     for (const Case& c : cases) {
@@ -577,7 +668,7 @@ TEST_F(ManualEntryWindowsTest, ValuesTypedInTheOtherWindowsLoadBackUnchanged) {
         ASSERT_NE(open(QString::fromLatin1(c.button)), nullptr);
         selectEntity(c.entityIndex);
         EXPECT_EQ(grid()->model()->index(c.row, columnOf(QString::fromUtf8(c.column))).data().toString(),
-                  QString::fromUtf8(c.typed));
+                  QString::fromUtf8(c.displayed));
         click(QStringLiteral("BtnAltera"));
         click(QStringLiteral("BtnOK"));
         EXPECT_EQ(fileBytes(c.kind), written);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,7 @@ const Message kNoFolder{QStringLiteral("Atenção"), QStringLiteral("Selecione o
 const Message kNotFound{QStringLiteral("Atenção"),
                         QStringLiteral("Arquivo XML \"lrfcapturacontas.xml\" não Encontrado!!!"),
                         MessageIcon::Warning};
-const Message kNothingToPrint{QStringLiteral("Atenção"), QStringLiteral("Não há Registros para Imprimir!!!"),
-                              MessageIcon::Warning};
+const QString kChooseTipo = QStringLiteral("Escolha no botão \"Menu\" o tipo a visualizar.");
 
 void flushEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -241,9 +241,10 @@ TEST_F(ViewerWindowTest, RefusesWithoutFolderWithoutDocumentAndWithNothingShown)
     EXPECT_TRUE(mainWindow->findChildren<widgets::WaitWindow*>().isEmpty());
     EXPECT_FALSE(control(QStringLiteral("btnMenu"))->isEnabled());
 
-    click(QStringLiteral("btnImprimir"));
-    EXPECT_EQ(sink.shown, (QList<Message>{kNoFolder, kNotFound, kNothingToPrint}));
-    EXPECT_EQ(sink.waitWindowShown, (QList<bool>{false, true, false}));
+    // Nothing to print before a tipo is shown: "Imprimir" waits for one.
+    EXPECT_FALSE(control(QStringLiteral("btnImprimir"))->isEnabled());
+    EXPECT_EQ(sink.shown, (QList<Message>{kNoFolder, kNotFound}));
+    EXPECT_EQ(sink.waitWindowShown, (QList<bool>{false, true}));
     EXPECT_FALSE(printed.has_value());
 
     // A cancelled folder dialog leaves the field as it was.
@@ -265,22 +266,24 @@ TEST_F(ViewerWindowTest, ChoosingATipoFillsTheGridWithItsContasAndFigures) {
 
     chooseTipo({QStringLiteral("02 - Despesas"), QStringLiteral("01 - Empenhada(2)"),
                 QStringLiteral("201 - Despesas Correntes")});
-    EXPECT_EQ(columnTitles(),
-              (QStringList{"Name", "Value", "Id", "Periodicidade_1", "valor_empenhado_1", "valor_liquidado_1",
-                           "Periodicidade_2", "valor_empenhado_2", "valor_liquidado_2"}));
+    // Headings in Portuguese, amounts in the Brazilian form; the conta's code as written.
+    EXPECT_EQ(columnTitles(), (QStringList{"Descrição", "Código", "ID", "Periodicidade (1)",
+                                           "Valor empenhado (1)", "Valor liquidado (1)", "Periodicidade (2)",
+                                           "Valor empenhado (2)", "Valor liquidado (2)"}));
     ASSERT_EQ(grid()->rowCount(), 2);
-    EXPECT_EQ(rowTexts(0), (QStringList{"Pessoal e Encargos", "3.1", "11", "1", "101.00", "101.50", "2",
-                                        "102.00", "102.50"}));
+    EXPECT_EQ(rowTexts(0), (QStringList{"Pessoal e Encargos", "3.1", "11", "1", "101,00", "101,50", "2",
+                                        "102,00", "102,50"}));
     EXPECT_EQ(rowTexts(1),
-              (QStringList{"Juros", "3.2", "12", "1", "201.00", "201.50", "2", "202.00", "202.50"}));
+              (QStringList{"Juros", "3.2", "12", "1", "201,00", "201,50", "2", "202,00", "202,50"}));
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblTipo"))->text(), QStringLiteral("201 - Despesas Correntes"));
 
     // Another tipo replaces columns and rows; an "&" of a name reads as written in the menu.
     chooseTipo({QStringLiteral("01 - Receitas & Transferências"), QStringLiteral("01 - Realizada(1)"),
                 QStringLiteral("101 - Correntes")});
-    EXPECT_EQ(columnTitles(), (QStringList{"Name", "Value", "Id", "Periodicidade_1", "valor_realizado_1"}));
+    EXPECT_EQ(columnTitles(),
+              (QStringList{"Descrição", "Código", "ID", "Periodicidade (1)", "Valor realizado (1)"}));
     ASSERT_EQ(grid()->rowCount(), 1);
-    EXPECT_EQ(rowTexts(0), (QStringList{"IPTU", "1.1", "7", "2", "333.33"}));
+    EXPECT_EQ(rowTexts(0), (QStringList{"IPTU", "1.1", "7", "2", "333,33"}));
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
@@ -304,9 +307,43 @@ TEST_F(ViewerWindowTest, LoadingAnotherFolderReplacesTheMenuAndEmptiesTheGrid) {
                                 QStringLiteral("01 - Realizada(1)"), QStringLiteral("101 - Segundo")}),
               nullptr);
     EXPECT_EQ(grid(), nullptr);
-    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblTipo"))->text().isEmpty());
-    click(QStringLiteral("btnImprimir"));
-    EXPECT_EQ(sink.shown, QList<Message>{kNothingToPrint});
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblTipo"))->text(), kChooseTipo);
+    EXPECT_FALSE(control(QStringLiteral("btnImprimir"))->isEnabled());
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+TEST_F(ViewerWindowTest, AfterLoadingTheMenuOpensAndPrintingWaitsForATipo) {
+    ASSERT_NE(window, nullptr);
+    test::TempDir folder;
+    test::writeTestDocument(folder.path(), document(QStringLiteral("Correntes")));
+    chooseFolder(folder.path());
+    EXPECT_FALSE(control(QStringLiteral("btnImprimir"))->isEnabled());
+    click(QStringLiteral("btnCarregar"));
+    flushEvents();
+    EXPECT_TRUE(menu()->isVisible());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblTipo"))->text(), kChooseTipo);
+    EXPECT_FALSE(control(QStringLiteral("btnImprimir"))->isEnabled());
+    chooseTipo({QStringLiteral("02 - Despesas"), QStringLiteral("01 - Empenhada(2)"),
+                QStringLiteral("201 - Despesas Correntes")});
+    EXPECT_TRUE(control(QStringLiteral("btnImprimir"))->isEnabled());
+    menu()->close();
+}
+
+// The folder field starts where the last document was generated or opened, for this user only.
+TEST_F(ViewerWindowTest, TheFolderStartsAtTheLastDocumentOpened) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(control<QLineEdit>(QStringLiteral("EdtLocal"))->text().isEmpty());  // nothing yet
+    test::TempDir folder;
+    test::writeTestDocument(folder.path(), document(QStringLiteral("Correntes")));
+    chooseFolder(folder.path());
+    click(QStringLiteral("btnCarregar"));
+    menu()->close();
+
+    auto* reopened = qobject_cast<ViewerWindow*>(mainWindow->openChildWindow(QStringLiteral("Btndados")));
+    flushEvents();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->findChild<QLineEdit*>(QStringLiteral("EdtLocal"))->text(),
+              QDir::toNativeSeparators(folder.path()) + QDir::separator());
 }
 
 TEST_F(ViewerWindowTest, GridRowsAlternateAndTheCurrentCellIsAmber) {
