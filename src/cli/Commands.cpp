@@ -13,10 +13,12 @@
 #include "classify/RevenueClassification.h"
 #include "cli/ConsoleMessages.h"
 #include "cli/ConsoleProgress.h"
+#include "cli/NumberList.h"
 #include "cli/SampleInstallation.h"
 #include "cli/SqlTraceFile.h"
 #include "common/RunObserver.h"
 #include "common/TerminationSignals.h"
+#include "compare/ComparisonReport.h"
 #include "config/ProgramFiles.h"
 #include "config/Settings.h"
 #include "db/Database.h"
@@ -24,6 +26,7 @@
 #include "exercise/DataModule.h"
 #include "exercise/EntityEntries.h"
 #include "exercise/ExerciseStartup.h"
+#include "generator/BatchGeneration.h"
 #include "generator/Generation.h"
 #include "viewer/ViewerSession.h"
 #include "viewer/report/ReportPainter.h"
@@ -33,7 +36,11 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "uso:\n"
-    "  lrf generate [--ini ARQUIVO] --entity N --bimester B --out PASTA [--stats] [--trace-sql ARQUIVO]\n"
+    "  lrf generate [--ini ARQUIVO] --entity LISTA --bimester LISTA --out PASTA [--stats] [--trace-sql "
+    "ARQUIVO]\n"
+    "               [--keep-going]   (LISTA: all, números e intervalos, como 0,2-3; mais de um documento:\n"
+    "               PASTA/entidade-N/bimestre-B/lrfcapturacontas.xml, e sem --keep-going o primeiro erro "
+    "para)\n"
     "               [--one-by-one]   (cada consulta enviada como escrita, sem reaproveitamento)\n"
     "               [--single-attachment]   (uma só conexão, sem o segundo núcleo)\n"
     "  lrf sample PASTA [--year ANO] [--scale S] [--server SERVIDOR]\n"
@@ -41,7 +48,10 @@ const QString kUsage = QStringLiteral(
     "               no mesmo caminho, por exemplo 127.0.0.1 com scripts/server start)\n"
     "  lrf chart-load [--ini ARQUIVO] [--yes]\n"
     "  lrf classify [--ini ARQUIVO] --auto receitas|despesas|restos-anteriores|restos-atual [--entity N]\n"
-    "  lrf view PASTA [--tipo N [--pdf ARQUIVO] [--ini ARQUIVO]]\n");
+    "  lrf view PASTA|ARQUIVO [--tipo N [--pdf ARQUIVO | --chart ARQUIVO.png [--periodicidade K]\n"
+    "               [--width W --height H]] [--ini ARQUIVO]]\n"
+    "  lrf compare A B [--tsv]   (A e B: documentos ou pastas; saída 0 mesmas figuras, 1 diferentes, 2 "
+    "erro)\n");
 
 class UsageError : public Error {
 public:
@@ -113,11 +123,90 @@ exercise::ExerciseStartupResult openExercise(exercise::DataModule& dataModule, M
     return result;
 }
 
+NumberList numberList(const Arguments& arguments, const QString& name, int low, int high) {
+    try {
+        return parseNumberList(arguments.required(name), name, low, high);
+    } catch (const NumberListError& error) {
+        throw UsageError(error.message());
+    }
+}
+
+// Entity by entity, each with its bimesters; "all" entities are 0 and every entity of TABEMPRESA.
+QList<generator::BatchDocument> batchDocuments(exercise::DataModule& dataModule, const NumberList& entities,
+                                               const NumberList& bimesters) {
+    QList<int> entityCodes = entities.numbers;
+    if (entities.all) {
+        entityCodes = {0};
+        for (const QString& entry : exercise::entityEntries(dataModule))
+            entityCodes.append(exercise::entityCodeOfEntry(entry));
+    }
+    QList<generator::BatchDocument> documents;
+    for (const int entity : entityCodes) {
+        if (!exercise::entityExists(dataModule, entity))
+            throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
+        for (const int bimester : bimesters.all ? QList<int>{1, 2, 3, 4, 5, 6} : bimesters.numbers)
+            documents.append({entity, bimester});
+    }
+    return documents;
+}
+
+void printStatistics(const exercise::DataModule& dataModule, const QElapsedTimer& total, QTextStream& out) {
+    const db::Statistics statistics = dataModule.statistics();
+    out << "consultas: " << statistics.statements << '\n'
+        << "tempo no banco: " << QString::number(double(statistics.nanoseconds) / 1e9, 'f', 3) << " s\n"
+        << "tempo total: " << QString::number(double(total.nsecsElapsed()) / 1e9, 'f', 3) << " s\n";
+}
+
+// Several documents in one run: a line per document written (its path), the summary on
+// standard error. Exit 0 when all were written, 2 when the checks refused them, 1 on an error.
+int generateBatchCommand(const Arguments& arguments, exercise::DataModule& dataModule,
+                         ConsoleMessages& messages, const QList<generator::BatchDocument>& documents,
+                         const QString& folder) {
+    ConsoleProgress progress;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto documentName = [](const generator::BatchDocument& document) {
+        return QStringLiteral("entidade %1, bimestre %2").arg(document.entityCode).arg(document.bimester);
+    };
+    const generator::BatchSummary summary = generator::generateBatch(
+        dataModule, progress, messages,
+        {documents, folder, arguments.flag(QStringLiteral("--keep-going")),
+         arguments.flag(QStringLiteral("--one-by-one")),
+         !arguments.flag(QStringLiteral("--single-attachment"))},
+        [&](const generator::BatchResult& result) {
+            if (result.outcome == generator::GenerationOutcome::Written)
+                out << result.path << Qt::endl;
+            else
+                err << "Não gerado (" << documentName(result.document) << "): " << result.error << Qt::endl;
+        });
+    bool refusedOnly = true;
+    QStringList failed;
+    for (const generator::BatchResult& result : summary.results)
+        if (result.outcome != generator::GenerationOutcome::Written) {
+            failed.append(documentName(result.document));
+            refusedOnly = refusedOnly && result.outcome == generator::GenerationOutcome::Refused;
+        }
+    if (summary.written() > 0)
+        messages.inform(QStringLiteral("OK"), generator::kCheckBeforeImportMessage, MessageIcon::Information);
+    err << "Documentos gerados: " << summary.written() << " de " << documents.size() << '\n';
+    if (!failed.isEmpty())
+        err << "Com falha: " << failed.join(QStringLiteral("; ")) << '\n';
+    if (summary.interrupted) {
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
+                        MessageIcon::Warning);
+        return progress.interruptedStatus();
+    }
+    if (failed.isEmpty() && summary.written() < documents.size())
+        return kFailure;  // the batch could not start: its error is told above
+    return failed.isEmpty() ? kSuccess : refusedOnly ? kRefused : kFailure;
+}
+
 int generateCommand(const Arguments& arguments) {
     arguments.expectOnly({QStringLiteral("--ini"), QStringLiteral("--entity"), QStringLiteral("--bimester"),
                           QStringLiteral("--out"), QStringLiteral("--trace-sql")});
-    const int entity = arguments.integer(QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
-    const int bimester = arguments.integer(QStringLiteral("--bimester"), 1, 6);
+    const NumberList entities =
+        numberList(arguments, QStringLiteral("--entity"), 0, std::numeric_limits<int>::max());
+    const NumberList bimesters = numberList(arguments, QStringLiteral("--bimester"), 1, 6);
     QString folder = QFileInfo(arguments.required(QStringLiteral("--out"))).absoluteFilePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -141,8 +230,17 @@ int generateCommand(const Arguments& arguments) {
             });
     }
 
-    if (!exercise::entityExists(dataModule, entity))
-        throw UsageError(QStringLiteral("Entidade %1 não cadastrada em TABEMPRESA.").arg(entity));
+    const QList<generator::BatchDocument> documents = batchDocuments(dataModule, entities, bimesters);
+    if (documents.size() > 1) {
+        const int status = generateBatchCommand(arguments, dataModule, messages, documents, folder);
+        if (arguments.flag(QStringLiteral("--stats"))) {
+            QTextStream out(stdout);
+            printStatistics(dataModule, total, out);
+        }
+        return status;
+    }
+    const int entity = documents.first().entityCode;
+    const int bimester = documents.first().bimester;
 
     ConsoleProgress progress;
     QString written;
@@ -159,12 +257,8 @@ int generateCommand(const Arguments& arguments) {
     QTextStream out(stdout);
     if (outcome == generator::GenerationOutcome::Written)
         out << written << '\n';
-    if (arguments.flag(QStringLiteral("--stats"))) {
-        const db::Statistics statistics = dataModule.statistics();
-        out << "consultas: " << statistics.statements << '\n'
-            << "tempo no banco: " << QString::number(double(statistics.nanoseconds) / 1e9, 'f', 3) << " s\n"
-            << "tempo total: " << QString::number(double(total.nsecsElapsed()) / 1e9, 'f', 3) << " s\n";
-    }
+    if (arguments.flag(QStringLiteral("--stats")))
+        printStatistics(dataModule, total, out);
     switch (outcome) {
         case generator::GenerationOutcome::Written:
             return kSuccess;
@@ -373,6 +467,27 @@ int viewCommand(const Arguments& arguments) {
     return kSuccess;
 }
 
+// Two documents compared figure by figure. As diff: exit 0 with the same figures, 1 when they
+// differ, 2 when either cannot be compared.
+int compareCommand(const Arguments& arguments) {
+    arguments.expectOnly({});
+    if (arguments.positional().size() != 2)
+        throw UsageError(QStringLiteral("Informe os dois documentos (arquivos ou pastas) a comparar."));
+    compare::Comparison comparison;
+    try {
+        comparison = compare::compareDocuments(arguments.positional()[0], arguments.positional()[1]);
+    } catch (const Error& error) {
+        QTextStream(stderr) << "ERRO: " << error.message() << '\n';
+        return kRefused;
+    }
+    QTextStream out(stdout);
+    if (arguments.flag(QStringLiteral("--tsv")))
+        compare::writeComparisonTsv(comparison, out);
+    else
+        compare::writeComparisonText(comparison, out);
+    return comparison.sameFigures() ? kSuccess : kFailure;
+}
+
 }  // namespace
 
 bool needsGraphics(const QStringList& arguments) {
@@ -390,8 +505,9 @@ int runCommand(const QStringList& arguments) {
     const QStringList rest = arguments.mid(1);
     try {
         if (verb == QStringLiteral("generate"))
-            return generateCommand(Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one"),
-                                                    QStringLiteral("--single-attachment")}));
+            return generateCommand(
+                Arguments(rest, {QStringLiteral("--stats"), QStringLiteral("--one-by-one"),
+                                 QStringLiteral("--single-attachment"), QStringLiteral("--keep-going")}));
         if (verb == QStringLiteral("sample"))
             return sampleCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("chart-load"))
@@ -400,6 +516,8 @@ int runCommand(const QStringList& arguments) {
             return classifyCommand(Arguments(rest, {}));
         if (verb == QStringLiteral("view"))
             return viewCommand(Arguments(rest, {}));
+        if (verb == QStringLiteral("compare"))
+            return compareCommand(Arguments(rest, {QStringLiteral("--tsv")}));
         err << "Comando desconhecido: " << verb << '\n' << kUsage;
         return kRefused;
     } catch (const UsageError& error) {

@@ -40,6 +40,11 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
 
 enum class GenerationOutcome { Refused, Written, NotWritten };
 
+// What a run that wrote its document says, in this order.
+inline const QString kGeneratedMessage = QStringLiteral("Arquivo XML Gerado com Sucesso!!!");
+inline const QString kCheckBeforeImportMessage =
+    QStringLiteral("Antes da importação efetue a conferência das informações!!!");
+
 // The whole "Gerar XML" procedure: clears the cancel flag, checks, locks the controls, runs the
 // document assembly, reports success.
 GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver& observer,
