@@ -15,12 +15,12 @@ public:
     ListReader(QString option, int low, int high) : option_(std::move(option)), low_(low), high_(high) {}
 
     int number(const QString& text, const QString& item) const {
+        const QString digits = text.trimmed();
+        const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                                                 [](QChar c) { return c.isDigit(); });
         bool ok = false;
-        const int value = text.trimmed().toInt(&ok);
-        const bool digits =
-            !text.trimmed().isEmpty() &&
-            std::all_of(text.trimmed().begin(), text.trimmed().end(), [](QChar c) { return c.isDigit(); });
-        if (!ok || !digits)
+        const int value = digits.toInt(&ok);
+        if (!ok || !onlyDigits)
             fail(QStringLiteral("\"%1\" não é um número nem um intervalo como 1-3").arg(item));
         if (value < low_ || value > high_)
             fail(QStringLiteral("%1 está fora de %2 a %3").arg(value).arg(low_).arg(high_));
