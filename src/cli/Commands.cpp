@@ -28,7 +28,9 @@
 #include "exercise/ExerciseStartup.h"
 #include "generator/BatchGeneration.h"
 #include "generator/Generation.h"
+#include "viewer/TipoChart.h"
 #include "viewer/ViewerSession.h"
+#include "viewer/chart/TipoChartDrawing.h"
 #include "viewer/report/ReportPainter.h"
 
 namespace lrf::cli {
@@ -433,11 +435,16 @@ viewer::ClientHeader clientHeaderFrom(const Arguments& arguments) {
 
 // The viewer headless: the document's menu, a tipo's table, or its report as PDF.
 int viewCommand(const Arguments& arguments) {
-    arguments.expectOnly({QStringLiteral("--tipo"), QStringLiteral("--pdf"), QStringLiteral("--ini")});
+    arguments.expectOnly({QStringLiteral("--tipo"), QStringLiteral("--pdf"), QStringLiteral("--ini"),
+                          QStringLiteral("--chart"), QStringLiteral("--width"), QStringLiteral("--height"),
+                          QStringLiteral("--periodicidade")});
     if (arguments.positional().size() > 1)
         throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(arguments.positional().at(1)));
-    if (arguments.option(QStringLiteral("--pdf")) && !arguments.option(QStringLiteral("--tipo")))
+    if ((arguments.option(QStringLiteral("--pdf")) || arguments.option(QStringLiteral("--chart"))) &&
+        !arguments.option(QStringLiteral("--tipo")))
         throw UsageError(QStringLiteral("Informe --tipo."));
+    if (arguments.option(QStringLiteral("--pdf")) && arguments.option(QStringLiteral("--chart")))
+        throw UsageError(QStringLiteral("Informe --pdf ou --chart, não os dois."));
     ConsoleMessages messages;
     const QString folder = arguments.positional().value(0);
     viewer::ViewerSession session;
@@ -454,6 +461,21 @@ int viewCommand(const Arguments& arguments) {
     if (session.menu().tipos.isEmpty())
         throw Error(QStringLiteral("O documento não tem tipos."));
     session.showTipo(tipo);
+    if (const auto chart = arguments.option(QStringLiteral("--chart"))) {
+        const viewer::Tipo& shown = viewer::tipoAt(session.document(), session.menu().tipos[tipo]);
+        const int periodicidade = arguments.option(QStringLiteral("--periodicidade"))
+                                      ? arguments.integer(QStringLiteral("--periodicidade"), 1,
+                                                          std::max(1, viewer::periodicidadeCount(shown)))
+                                      : 1;
+        const auto size = [&arguments](const QString& name, int fallback) {
+            return arguments.option(name) ? arguments.integer(name, 200, 10000) : fallback;
+        };
+        viewer::writeTipoChartPng(
+            viewer::buildTipoChart(shown, session.title(), periodicidade), *chart,
+            QSize(size(QStringLiteral("--width"), 1200), size(QStringLiteral("--height"), 700)));
+        out << QFileInfo(*chart).absoluteFilePath() << '\n';
+        return kSuccess;
+    }
     const auto pdf = arguments.option(QStringLiteral("--pdf"));
     if (!pdf) {
         printTable(session.table().rows, out);
@@ -492,7 +514,7 @@ int compareCommand(const Arguments& arguments) {
 
 bool needsGraphics(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.first() == QStringLiteral("view") &&
-           arguments.contains(QStringLiteral("--pdf"));
+           (arguments.contains(QStringLiteral("--pdf")) || arguments.contains(QStringLiteral("--chart")));
 }
 
 int runCommand(const QStringList& arguments) {
