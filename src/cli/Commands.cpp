@@ -193,6 +193,8 @@ int generateBatchCommand(const Arguments& arguments, exercise::DataModule& dataM
     err << "Documentos gerados: " << summary.written() << " de " << documents.size() << '\n';
     if (!failed.isEmpty())
         err << "Com falha: " << failed.join(QStringLiteral("; ")) << '\n';
+    if (summary.refused)
+        return kRefused;
     if (summary.interrupted) {
         messages.inform(QStringLiteral("Atenção"), QStringLiteral("Geração do XML Cancelada!!!"),
                         MessageIcon::Warning);

@@ -1,6 +1,7 @@
 #include "generator/BatchGeneration.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <optional>
 
@@ -74,6 +75,11 @@ BatchSummary generateBatch(exercise::DataModule& dataModule, GenerationObserver&
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
     BatchMessages batchMessages(messages);
     BatchSummary summary;
+    if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
+        batchMessages.inform(QStringLiteral("Atenção"), kNoOutputFolderMessage, MessageIcon::Warning);
+        summary.refused = true;
+        return summary;
+    }
 
     GenerationChoice documentChoice{.statementsOneByOne = choice.statementsOneByOne,
                                     .secondAttachment = choice.secondAttachment};

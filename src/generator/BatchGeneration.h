@@ -38,16 +38,17 @@ struct BatchChoice {
 struct BatchSummary {
     QList<BatchResult> results;  // of the documents run, in order
     bool interrupted = false;    // a cancel stopped the batch
+    bool refused = false;        // the output folder does not exist: nothing was run
 
     int written() const;
     int failed() const;
 };
 
-// Many documents in one run: every document read in one read-only snapshot (the batch's moment)
-// on the same attachments, and what a document fetched (procedure rows, statement families)
-// answering the documents after it. Each document goes to its batch folder, made for it and
-// removed again when nothing was written there. The first document that is not written stops
-// the batch unless keepGoing; a cancel stops it at once (a document is written whole or not at
+// Many documents in one run, into an output folder that exists (as a single run refuses another): every
+// document read in one read-only snapshot (the batch's moment) on the same attachments, and what a document
+// fetched (procedure rows, statement families) answering the documents after it. Each document goes to its
+// batch folder, made for it and removed again when nothing was written there. The first document that is not
+// written stops the batch unless keepGoing; a cancel stops it at once (a document is written whole or not at
 // all). A message the batch has already shown is not shown again; the success messages are the
 // caller's to give, once. onDocument hears of each document as it ends.
 BatchSummary generateBatch(exercise::DataModule& dataModule, GenerationObserver& observer,

@@ -65,7 +65,7 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
                                         const GenerationChoice& choice) {
     const config::Settings& settings = dataModule.settings();
     if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
-        refuse(messages, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        refuse(messages, kNoOutputFolderMessage);
         return std::nullopt;
     }
     if (hasRows(dataModule, kUnclassifiedCommitments)) {

@@ -40,6 +40,9 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
 
 enum class GenerationOutcome { Refused, Written, NotWritten };
 
+// The refusal of a run whose output folder does not exist.
+inline const QString kNoOutputFolderMessage = QStringLiteral("Local onde o Arquivo será gerado Inexistente!");
+
 // What a run that wrote its document says, in this order.
 inline const QString kGeneratedMessage = QStringLiteral("Arquivo XML Gerado com Sucesso!!!");
 inline const QString kCheckBeforeImportMessage =

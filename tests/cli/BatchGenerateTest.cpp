@@ -153,6 +153,20 @@ TEST_P(BatchFailure, StopsAtTheFirstFailureUnlessToldToGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(KeepGoing, BatchFailure, ::testing::Bool());
 
+// As a single run, a batch does not make up an output folder that is not there.
+TEST_F(BatchGenerate, RefusesAnOutputFolderThatDoesNotExist) {
+    const QString out = temp->file(QStringLiteral("no/such/folder"));
+    QProcess lrf;
+    startBatch(lrf, {QStringLiteral("--entity"), QStringLiteral("0-1"), QStringLiteral("--bimester"),
+                     QStringLiteral("1"), QStringLiteral("--out"), out});
+    ASSERT_TRUE(lrf.waitForFinished(600'000));
+    const QString errors = QString::fromUtf8(lrf.readAllStandardError());
+    EXPECT_EQ(lrf.exitCode(), kRefused) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Local onde o Arquivo será gerado Inexistente!")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp->file(QStringLiteral("no"))));
+}
+
 // Ctrl-C or a service manager's SIGTERM while the batch runs: the documents already written
 // stay, each whole; the one being made leaves nothing, not even its folder.
 class BatchInterrupted : public BatchGenerate, public ::testing::WithParamInterface<std::pair<int, int>> {};
