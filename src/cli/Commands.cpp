@@ -8,6 +8,7 @@
 #include "cli/ChartLoadCommand.h"
 #include "cli/ClassifyCommand.h"
 #include "cli/Command.h"
+#include "cli/CompareCommand.h"
 #include "cli/Console.h"
 #include "cli/EntitiesCommand.h"
 #include "cli/GenerateCommand.h"
@@ -27,6 +28,7 @@ const std::vector<std::unique_ptr<Command>>& commands() {
         list.push_back(std::make_unique<EntitiesCommand>());
         list.push_back(std::make_unique<GenerateCommand>());
         list.push_back(std::make_unique<ViewCommand>());
+        list.push_back(std::make_unique<CompareCommand>());
         list.push_back(std::make_unique<ClassifyCommand>());
         list.push_back(std::make_unique<ChartLoadCommand>());
         return list;
@@ -48,7 +50,8 @@ const QString kExitCodes = QStringLiteral(
     "        pelas verificações\n"
     "  3     recusado pela resposta Não a uma pergunta (chart-load sem --yes)\n"
     "  130   interrompido por Ctrl-C (SIGINT)\n"
-    "  143   interrompido por SIGTERM\n");
+    "  143   interrompido por SIGTERM\n"
+    "  lrf compare responde como o diff: 0 mesmas figuras, 1 figuras diferentes, 2 erro.\n");
 
 const QString kShortUsage =
     QStringLiteral("Uso: lrf COMANDO [OPÇÕES] (lrf --help lista os comandos; lrf help COMANDO explica um)\n");
@@ -120,7 +123,7 @@ QString programHelp() {
                        "(lrfcapturacontas.xml, leiaute 4.3) a partir da base de dados Firebird da "
                        "contabilidade do município, com o mesmo código e as mesmas mensagens do programa de "
                        "janelas (lrf-gui); também cria uma instalação de exemplo, lista as entidades, "
-                       "classifica as fichas e mostra documentos gerados.")) +
+                       "classifica as fichas, mostra e compara documentos gerados.")) +
            QStringLiteral("\nComandos:\n") + commandList +
            QStringLiteral(
                "\nOpções:\n"
@@ -148,13 +151,17 @@ QString programHelp() {
                "  lrf entities\n"
                "  mkdir saida && lrf generate --entity 1 --bimester 2 --out saida\n"
                "  lrf view saida/lrfcapturacontas.xml --tipo 0\n"
+               "  lrf generate --entity all --bimester 1-6 --out lote\n"
+               "  lrf compare lote/entidade-0/bimestre-1 lote/entidade-0/bimestre-2\n"
                "  lrf classify --auto receitas --dry-run\n");
 }
 
 bool needsGraphics(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.first() == QStringLiteral("view") &&
-           std::any_of(arguments.cbegin(), arguments.cend(),
-                       [](const QString& argument) { return argument.startsWith(QStringLiteral("--pdf")); });
+           std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& argument) {
+               return argument.startsWith(QStringLiteral("--pdf")) ||
+                      argument.startsWith(QStringLiteral("--chart"));
+           });
 }
 
 int runCommand(const QStringList& arguments) {

@@ -16,7 +16,8 @@ enum ExitCode {
 // `lrf COMMAND ...` with the arguments after the program name; returns the exit code.
 int runCommand(const QStringList& arguments);
 
-// Whether the command draws (the report as PDF) and so needs a graphical application object.
+// Whether the command draws (the report as PDF, a chart) and so needs a graphical application
+// object (the chart's graphics scene needs QApplication).
 bool needsGraphics(const QStringList& arguments);
 
 // The program's help (`lrf --help`): usage, description, commands, exit codes, examples.

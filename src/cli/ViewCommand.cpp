@@ -12,7 +12,9 @@
 #include "cli/TextTable.h"
 #include "exercise/DataModule.h"
 #include "model/DocumentFile.h"
+#include "viewer/TipoChart.h"
 #include "viewer/ViewerSession.h"
+#include "viewer/chart/TipoChartDrawing.h"
 #include "viewer/report/ReportPainter.h"
 
 namespace lrf::cli {
@@ -80,7 +82,8 @@ CommandSpec ViewCommand::spec() const {
             "colchetes, [N]. Com --tipo N mostra a tabela do tipo: alinhada em um terminal, separada por\n"
             "tabulações (com os nomes das colunas na primeira linha) quando redirecionada. Com --pdf grava "
             "o\n"
-            "relatório do tipo em PDF, com os dados do cliente lidos da instalação."),
+            "relatório do tipo em PDF, com os dados do cliente lidos da instalação; com --chart, o gráfico\n"
+            "de barras do tipo em PNG (uma periodicidade, a 1 sem --periodicidade)."),
         .positionals = {{QStringLiteral("PASTA|ARQUIVO"),
                          QStringLiteral(
                              "A pasta do documento ou o caminho do próprio lrfcapturacontas.xml.")}},
@@ -89,18 +92,35 @@ CommandSpec ViewCommand::spec() const {
                 {QStringLiteral("tipo"), QStringLiteral("N"), QStringLiteral("O tipo [N] do menu.")},
                 {QStringLiteral("pdf"), QStringLiteral("ARQUIVO"),
                  QStringLiteral("Grava o relatório do tipo em ARQUIVO (pede --tipo).")},
+                {QStringLiteral("chart"), QStringLiteral("ARQUIVO.png"),
+                 QStringLiteral("Grava o gráfico do tipo em PNG (pede --tipo; não com --pdf).")},
+                {QStringLiteral("periodicidade"), QStringLiteral("K"),
+                 QStringLiteral("A periodicidade do gráfico (1 sem a opção).")},
+                {QStringLiteral("width"), QStringLiteral("W"),
+                 QStringLiteral("Largura do gráfico em pixels, de 200 a 10000 (1200 sem a opção).")},
+                {QStringLiteral("height"), QStringLiteral("H"),
+                 QStringLiteral("Altura do gráfico em pixels, de 200 a 10000 (700 sem a opção).")},
                 iniOption(),
             },
         .examples = {QStringLiteral("lrf view saida/lrfcapturacontas.xml"),
                      QStringLiteral("lrf view saida --tipo 3 > tipo3.tsv"),
-                     QStringLiteral("lrf view saida --tipo 3 --pdf tipo3.pdf")},
+                     QStringLiteral("lrf view saida --tipo 3 --pdf tipo3.pdf"),
+                     QStringLiteral("lrf view saida --tipo 0 --chart receitas.png --width 1600")},
     };
 }
 
 int ViewCommand::run(const CommandArguments& arguments) {
     const auto pdf = arguments.value(QStringLiteral("pdf"));
+    const auto chart = arguments.value(QStringLiteral("chart"));
     if (pdf && !arguments.isSet(QStringLiteral("tipo")))
         throw UsageError(QStringLiteral("--pdf pede --tipo."));
+    if (chart && !arguments.isSet(QStringLiteral("tipo")))
+        throw UsageError(QStringLiteral("--chart pede --tipo."));
+    if (pdf && chart)
+        throw UsageError(QStringLiteral("Informe --pdf ou --chart, não os dois."));
+    for (const char* option : {"periodicidade", "width", "height"})
+        if (!chart && arguments.isSet(QLatin1String(option)))
+            throw UsageError(QStringLiteral("--%1 pede --chart.").arg(QLatin1String(option)));
     Console& console = Console::standardError();
     ConsoleMessages messages(console);
     const QString folder = documentFolder(arguments.positional(0));
@@ -127,6 +147,19 @@ int ViewCommand::run(const CommandArguments& arguments) {
         throw Error(QStringLiteral("O documento não tem tipos."));
     const int tipo = *arguments.integer(QStringLiteral("tipo"), 0, int(session.menu().tipos.size()) - 1);
     session.showTipo(tipo);
+    if (chart) {
+        const viewer::Tipo& shown = viewer::tipoAt(session.document(), session.menu().tipos[tipo]);
+        const int periodicidade =
+            arguments
+                .integer(QStringLiteral("periodicidade"), 1, std::max(1, viewer::periodicidadeCount(shown)))
+                .value_or(1);
+        const QSize size(arguments.integer(QStringLiteral("width"), 200, 10000).value_or(1200),
+                         arguments.integer(QStringLiteral("height"), 200, 10000).value_or(700));
+        viewer::writeTipoChartPng(viewer::buildTipoChart(shown, session.title(), periodicidade), *chart,
+                                  size);
+        out << QFileInfo(*chart).absoluteFilePath() << '\n';
+        return kSuccess;
+    }
     if (!pdf) {
         // Piped, the table is data for a script: its first line stays the column names.
         const bool terminal = standardOutputIsTerminal();

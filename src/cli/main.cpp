@@ -1,5 +1,5 @@
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <memory>
 
 #include "cli/Commands.h"
@@ -24,10 +24,10 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     std::unique_ptr<QCoreApplication> app;
     if (lrf::cli::needsGraphics(arguments)) {
-        // Drawing a report needs fonts, not a screen: the command runs the same without one.
+        // Drawing a report or a chart needs fonts, not a screen: the command runs the same without one.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -156,13 +156,13 @@ struct ModelWalk {
 struct AttachmentFigures {
     AttachmentFigures(const RunParameters& parameters, exercise::DataModule& dataModule,
                       RunObserver& observer, const QString& dataDirectory, bool reuseStatements,
-                      std::function<void(const QString&)> recorder)
+                      StatementReuse* shared, std::function<void(const QString&)> recorder)
         : context(parameters, dataModule, observer, dataDirectory),
           reuse([&dataModule](const QString& sql) { return dataModule.connection().query(sql); }) {
         context.setStatementRecorder(std::move(recorder));
         // Reused rows stand for the whole run only inside its one snapshot transaction.
         if (reuseStatements && dataModule.connection().inTransaction())
-            context.setStatementReuse(&reuse);
+            context.setStatementReuse(shared ? shared : &reuse);
     }
 
     BlockContext context;
@@ -176,12 +176,13 @@ public:
     SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
                    const GenerationObserver& runObserver, exercise::DataModule& dataModule,
                    const exercise::DataModule::StatementTrace& trace, const QString& dataDirectory,
-                   bool reuseStatements, const std::function<void(const QString&)>& recorder,
+                   bool reuseStatements, StatementReuse* sharedReuse,
+                   const std::function<void(const QString&)>& recorder,
                    const std::vector<std::unique_ptr<FigureFamily>>& families)
         : places_(places),
           dataModule_(dataModule),
           core_(int(places.size()), [&runObserver] { return runObserver.cancelPending(); }),
-          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseStatements,
+          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseStatements, sharedReuse,
                    recorded(recorder)),
           walk_{core_.observer(), figures_.context, families} {
         if (trace)
@@ -236,10 +237,12 @@ void DocumentAssembly::setStatementRecorder(std::function<void(const QString&)> 
 
 bool DocumentAssembly::run(const RunParameters& parameters) {
     writtenFile_.clear();
+    cancelled_ = false;
     try {
         assemble(parameters);
         return true;
     } catch (const Cancelled&) {
+        cancelled_ = true;
         return false;
     } catch (const Error& error) {
         messages_.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(),
@@ -267,12 +270,13 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
 
     const std::vector<OpcaoPlace> places = documentSkeleton(root, model.cadastros);
     const QString dataDirectory = config::dataDirectory(settings);
-    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseStatements_, recorder_);
+    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseStatements_,
+                              sharedReuse_, recorder_);
     ModelWalk walk{observer_, figures.context, families_};
     std::optional<SecondCoreWalk> second;
     if (secondAttachment_) {
         second.emplace(places, parameters, observer_, *secondAttachment_, dataModule_.statementTrace(),
-                       dataDirectory, reuseStatements_, recorder_, families_);
+                       dataDirectory, reuseStatements_, sharedSecondReuse_, recorder_, families_);
         walk.second = &second->core();
         second->start();
     }

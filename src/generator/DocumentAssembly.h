@@ -19,6 +19,7 @@ class DataModule;
 namespace lrf::generator {
 
 class FigureFamily;
+class StatementReuse;
 
 // What the generator window (or the command line) sees of a run besides its progress.
 // The progress level of the whole run: reported once, at the start of the walk, as 0 of the
@@ -64,12 +65,21 @@ public:
     // this one computes the others (null: every figure through the data module's attachment).
     void setSecondAttachment(exercise::DataModule* dataModule) { secondAttachment_ = dataModule; }
 
+    // Reuse kept by the caller for this attachment and the second one over several runs inside one
+    // snapshot (a batch); null: each run keeps its own.
+    void setSharedReuse(StatementReuse* first, StatementReuse* second) {
+        sharedReuse_ = first;
+        sharedSecondReuse_ = second;
+    }
+
     // Returns whether the file was written. A cancel ends the run silently; any error shows
     // "ERRO: " and its text; neither writes anything.
     bool run(const RunParameters& parameters);
 
     // Path of the file written by the last successful run.
     const QString& writtenFile() const { return writtenFile_; }
+    // Whether the last run ended on a cancel.
+    bool cancelled() const { return cancelled_; }
 
 private:
     void assemble(const RunParameters& parameters);
@@ -81,7 +91,10 @@ private:
     std::function<void(const QString&)> recorder_;
     bool reuseStatements_ = true;
     exercise::DataModule* secondAttachment_ = nullptr;
+    StatementReuse* sharedReuse_ = nullptr;
+    StatementReuse* sharedSecondReuse_ = nullptr;
     QString writtenFile_;
+    bool cancelled_ = false;
 };
 
 }  // namespace lrf::generator

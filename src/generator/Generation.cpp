@@ -12,6 +12,7 @@
 #include "config/Settings.h"
 #include "exercise/DataModule.h"
 #include "exercise/ExerciseStartup.h"
+#include "generator/GenerationRun.h"
 #include "generator/SiblingFiles.h"
 #include "model/AccountModel.h"
 
@@ -40,8 +41,8 @@ bool refuse(MessageSink& messages, const QString& text) {
 // Another attachment to the exercise databases the module has open, for the second core of a run;
 // none where the run must stay on one attachment or the module already works inside a transaction
 // (its figures could not be read at the moment of that transaction).
-std::unique_ptr<exercise::DataModule> secondAttachment(exercise::DataModule& dataModule,
-                                                       const GenerationChoice& choice) {
+std::unique_ptr<exercise::DataModule> openSecondAttachment(exercise::DataModule& dataModule,
+                                                           const GenerationChoice& choice) {
     if (!choice.secondAttachment || choice.statementsOneByOne || !dataModule.isCurrentOpen() ||
         dataModule.connection().inTransaction())
         return nullptr;
@@ -64,7 +65,7 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
                                         const GenerationChoice& choice) {
     const config::Settings& settings = dataModule.settings();
     if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
-        refuse(messages, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        refuse(messages, kNoOutputFolderMessage);
         return std::nullopt;
     }
     if (hasRows(dataModule, kUnclassifiedCommitments)) {
@@ -122,6 +123,49 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
     return parameters;
 }
 
+GenerationSnapshot::GenerationSnapshot(exercise::DataModule& dataModule, const GenerationChoice& choice)
+    : dataModule_(dataModule), second_(openSecondAttachment(dataModule, choice)) {
+    // Every figure is read at one moment, and the job writes nothing. The second attachment's
+    // snapshot starts right after the first one's: a moment later, as near as two transactions
+    // can start.
+    snapshot_.emplace(dataModule);
+    if (second_)
+        secondSnapshot_.emplace(*second_);
+}
+
+GenerationSnapshot::~GenerationSnapshot() {
+    if (second_)
+        dataModule_.addStatistics(second_->statistics());
+}
+
+DocumentRun runDocument(exercise::DataModule& dataModule, GenerationObserver& observer, MessageSink& messages,
+                        const GenerationChoice& choice, const GenerationSnapshot& snapshot,
+                        const std::function<void(const QString&)>& statementRecorder, SharedReuse reuse) {
+    std::optional<RunParameters> parameters;
+    try {
+        parameters = prepareRun(dataModule, messages, choice);
+    } catch (const Cancelled&) {
+        return {GenerationOutcome::NotWritten, true, {}};  // stopped while reading the account model
+    } catch (const Error& error) {
+        // A damaged account model or a failed check query is a run error like any other.
+        messages.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(),
+                        MessageIcon::Error);
+        return {};
+    }
+    if (!parameters)
+        return {GenerationOutcome::Refused, false, {}};
+
+    observer.lockControls();
+    DocumentAssembly assembly(dataModule, observer, messages);
+    assembly.setStatementRecorder(statementRecorder);
+    assembly.setStatementReuse(!choice.statementsOneByOne);
+    assembly.setSecondAttachment(snapshot.secondAttachment());
+    assembly.setSharedReuse(reuse.first, reuse.second);
+    if (!assembly.run(*parameters))
+        return {GenerationOutcome::NotWritten, assembly.cancelled(), {}};
+    return {GenerationOutcome::Written, false, assembly.writtenFile()};
+}
+
 GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver& observer,
                            MessageSink& messages, const GenerationChoice& choice,
                            std::function<void(const QString&)> statementRecorder, QString* writtenFile) {
@@ -131,51 +175,27 @@ GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver&
     const dataset::FilterReset auxiliaryFilter(dataModule.auxiliaryQuery());
     const ScopeExit clearCancel([&observer] { observer.takeCancelRequest(); });
 
-    // Every figure of the document is read at one moment, and the job writes nothing. The second
-    // attachment's snapshot starts right after the first one's: a moment later, as near as two
-    // transactions can start.
-    std::unique_ptr<exercise::DataModule> second;
-    std::optional<exercise::ReadOnlySnapshot> snapshot;
-    std::optional<exercise::ReadOnlySnapshot> secondSnapshot;
-    std::optional<RunParameters> parameters;
+    std::optional<GenerationSnapshot> snapshot;
     try {
-        second = secondAttachment(dataModule, choice);
-        snapshot.emplace(dataModule);
-        if (second)
-            secondSnapshot.emplace(*second);
-        parameters = prepareRun(dataModule, messages, choice);
+        snapshot.emplace(dataModule, choice);
     } catch (const Cancelled&) {
-        return GenerationOutcome::NotWritten;  // stopped while reading the account model
+        return GenerationOutcome::NotWritten;
     } catch (const Error& error) {
-        // A damaged account model or a failed check query is a run error like any other.
         messages.inform(QStringLiteral("Atenção"), QStringLiteral("ERRO: ") + error.message(),
                         MessageIcon::Error);
         return GenerationOutcome::NotWritten;
     }
-    if (!parameters)
-        return GenerationOutcome::Refused;
-
-    observer.lockControls();
-    DocumentAssembly assembly(dataModule, observer, messages);
-    assembly.setStatementRecorder(std::move(statementRecorder));
-    assembly.setStatementReuse(!choice.statementsOneByOne);
-    assembly.setSecondAttachment(second.get());
-    const bool written = assembly.run(*parameters);
-    if (second)
-        dataModule.addStatistics(second->statistics());
-    if (written) {
+    const DocumentRun run = runDocument(dataModule, observer, messages, choice, *snapshot, statementRecorder);
+    snapshot.reset();
+    if (run.outcome == GenerationOutcome::Written) {
         if (writtenFile)
-            *writtenFile = assembly.writtenFile();
+            *writtenFile = run.writtenFile;
         // Where the document went, for the user to find it and send it to the court.
-        messages.inform(
-            QStringLiteral("OK"), QStringLiteral("Arquivo XML Gerado com Sucesso!!!"),
-            MessageIcon::Information,
-            QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(assembly.writtenFile()));
-        messages.inform(QStringLiteral("OK"),
-                        QStringLiteral("Antes da importação efetue a conferência das informações!!!"),
-                        MessageIcon::Information);
+        messages.inform(QStringLiteral("OK"), kGeneratedMessage, MessageIcon::Information,
+                        QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(run.writtenFile));
+        messages.inform(QStringLiteral("OK"), kCheckBeforeImportMessage, MessageIcon::Information);
     }
-    return written ? GenerationOutcome::Written : GenerationOutcome::NotWritten;
+    return run.outcome;
 }
 
 }  // namespace lrf::generator

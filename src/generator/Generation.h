@@ -40,6 +40,14 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
 
 enum class GenerationOutcome { Refused, Written, NotWritten };
 
+// The refusal of a run whose output folder does not exist.
+inline const QString kNoOutputFolderMessage = QStringLiteral("Local onde o Arquivo será gerado Inexistente!");
+
+// What a run that wrote its document says, in this order.
+inline const QString kGeneratedMessage = QStringLiteral("Arquivo XML Gerado com Sucesso!!!");
+inline const QString kCheckBeforeImportMessage =
+    QStringLiteral("Antes da importação efetue a conferência das informações!!!");
+
 // The whole "Gerar XML" procedure: clears the cancel flag, checks, locks the controls, runs the
 // document assembly, reports success.
 GenerationOutcome generate(exercise::DataModule& dataModule, GenerationObserver& observer,

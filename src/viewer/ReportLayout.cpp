@@ -25,6 +25,8 @@ const ReportFont kColumnHeaderFont{7, true};
 const ReportFont kDetailFont{8, false};
 const ReportFont kFooterFont{8, false};
 const ReportFont kFooterLabelFont{8, true};
+const ReportFont kLegendFont{7, false};
+constexpr int kMarkedGray = 200;
 
 constexpr double kCellPadding = 0.8;
 constexpr double kLogoWidth = 24;
@@ -166,6 +168,8 @@ public:
             }
             for (qsizetype c = 0; c < columns_.size(); ++c) {
                 const ReportColumn& column = columns_[c];
+                if (content_.markedCells.contains({row, column.field}))
+                    page.shades.append({QRectF(column.left, y, column.width, height), kMarkedGray});
                 for (int l = 0; l < std::min(lines, static_cast<int>(cells[c].size())); ++l)
                     page.texts.append({cellBox(column, y + kCellPadding + l * lineHeight, lineHeight),
                                        cells[c][l], kDetailFont, column.alignment});
@@ -221,6 +225,9 @@ private:
                            kPageFont, TextAlignment::Right});
         page.texts.append({QRectF(kContentLeft, kTitleTop, kContentWidth, 7), content_.title, kTitleFont,
                            TextAlignment::Center});
+        if (!content_.markedCells.isEmpty())
+            page.texts.append({QRectF(kContentRight - 42, kContentTop + 7, 42, 5), kMarkedLegend, kLegendFont,
+                               TextAlignment::Left});
     }
 
     void addColumnHeaders(ReportPage& page) const {

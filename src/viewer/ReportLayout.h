@@ -5,9 +5,11 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "dataset/Dataset.h"
 
@@ -93,6 +95,8 @@ struct ReportContent {
     const dataset::Dataset* table = nullptr;  // the display table of the tipo
     QStringList extraFields;                  // printed after the three fixed fields
     QDateTime printedAt;
+    // Cells (row, field) shaded because another document differs there, and a legend that says so.
+    QSet<std::pair<int, QString>> markedCells = {};
 };
 
 // Page geometry: A4 landscape with 6.35 mm margins on every side.
@@ -100,6 +104,7 @@ inline constexpr double kPageWidth = 297.0;
 inline constexpr double kPageHeight = 210.0;
 inline constexpr double kMargin = 6.35;
 
+inline const QString kMarkedLegend = QStringLiteral("Sombreado: figura diferente");
 inline const QString kFooterCaption = QStringLiteral("Contabilidade Pública - Captura de Contas LRF");
 
 // The title of a tipo's report: its menu caption without "&".

@@ -61,7 +61,7 @@ bool ViewerSession::checkPrintable(MessageSink& messages) const {
 }
 
 ReportContent ViewerSession::reportContent(const ClientHeader& client, const QDateTime& printedAt) const {
-    return {client, title_, &table_.rows, table_.extraReportFields, printedAt};
+    return {client, title_, &table_.rows, table_.extraReportFields, printedAt, {}};
 }
 
 ClientHeader readClientHeader(exercise::DataModule& dataModule) {

@@ -42,6 +42,11 @@ public:
     // caption. Throws lrf::Error for an index the menu does not have.
     void showTipo(int tipoIndex);
     bool isShowingTipo() const { return shownTipo_ >= 0; }
+    // The tipo shown and its menu position; null while none is.
+    const Tipo* shownTipo() const {
+        return isShowingTipo() ? &tipoAt(document(), menu_.tipos[shownTipo_]) : nullptr;
+    }
+    const TipoPosition* shownPosition() const { return isShowingTipo() ? &menu_.tipos[shownTipo_] : nullptr; }
     const DisplayTable& table() const { return table_; }
     DisplayTable& table() { return table_; }
     const QString& title() const { return title_; }

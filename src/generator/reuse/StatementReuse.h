@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <optional>
 
 #include "generator/reuse/KeyFamilyReuse.h"
@@ -12,18 +13,40 @@ namespace lrf::generator {
 class StatementReuse {
 public:
     using Fetch = std::function<db::Result(const QString& sql)>;
-    explicit StatementReuse(const Fetch& fetch) : procedureRows_(fetch), keyFamilies_(fetch) {}
+    explicit StatementReuse(const Fetch& fetch) : fetch_(fetch), procedureRows_(fetch), keyFamilies_(fetch) {}
+
+    // For the documents of a batch, which ask many of the same statements again: from now on every
+    // statement is answered here, and one sent again gets the rows it gave the first time (the
+    // snapshot has not moved). Results of more than kLongestRepeat rows are not kept.
+    void keepRepeats() { keepRepeats_ = true; }
+    static constexpr qsizetype kLongestRepeat = 1000;
 
     // The result the statement would give, or nothing when the engine must answer it as written.
     std::optional<db::Result> answer(const QString& sql) {
+        if (!keepRepeats_)
+            return reused(sql);
+        if (const auto kept = repeats_.constFind(sql); kept != repeats_.constEnd())
+            return *kept;
+        std::optional<db::Result> answer = reused(sql);
+        if (!answer)
+            answer = fetch_(sql);
+        if (answer->rows.size() <= kLongestRepeat)
+            repeats_.insert(sql, *answer);
+        return answer;
+    }
+
+private:
+    std::optional<db::Result> reused(const QString& sql) {
         if (std::optional<db::Result> answer = procedureRows_.answer(sql))
             return answer;
         return keyFamilies_.answer(sql);
     }
 
-private:
+    Fetch fetch_;
     ProcedureRowReuse procedureRows_;
     KeyFamilyReuse keyFamilies_;
+    bool keepRepeats_ = false;
+    QHash<QString, db::Result> repeats_;
 };
 
 }  // namespace lrf::generator

@@ -17,8 +17,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "compare/DocumentComparison.h"
 #include "dataset/Dataset.h"
+#include "model/DocumentFile.h"
 #include "viewer/ColumnText.h"
+#include "viewer/ui/ChartDialog.h"
+#include "viewer/ui/ComparisonMarkModel.h"
 #include "widgets/DatasetTableModel.h"
 #include "widgets/Palette.h"
 #include "widgets/RememberedChoices.h"
@@ -125,6 +129,7 @@ ViewerWindow::ViewerWindow(widgets::WindowHost& host, exercise::DataModule& data
 ViewerWindow::~ViewerWindow() {
     // The grid lets go of the model before the model goes.
     grid_->setModel(nullptr);
+    markedModel_->setSourceModel(nullptr);
 }
 
 void ViewerWindow::setFolderChooser(widgets::FolderChooser chooser) {
@@ -158,6 +163,16 @@ void ViewerWindow::buildControls() {
     printButton_ = new QPushButton(QStringLiteral("&Imprimir"), this);
     printButton_->setObjectName(QStringLiteral("btnImprimir"));
     printButton_->setEnabled(false);  // until a tipo is shown
+    compareButton_ = new QPushButton(QStringLiteral("Com&parar com…"), this);
+    compareButton_->setObjectName(QStringLiteral("btnComparar"));
+    compareButton_->setEnabled(false);
+    chartButton_ = new QPushButton(QStringLiteral("&Gráfico"), this);
+    chartButton_->setObjectName(QStringLiteral("btnGrafico"));
+    chartButton_->setEnabled(false);
+    comparisonSummary_ = new QLabel(this);
+    comparisonSummary_->setObjectName(QStringLiteral("lblComparacao"));
+    comparisonSummary_->setTextFormat(Qt::PlainText);
+    markedModel_ = new ComparisonMarkModel(this);
     closeButton_ = new QPushButton(QStringLiteral("Fecha&r"), this);
     closeButton_->setObjectName(QStringLiteral("btnFechar"));
     for (QWidget* button : {static_cast<QWidget*>(loadButton_), static_cast<QWidget*>(menuButton_),
@@ -188,6 +203,8 @@ void ViewerWindow::buildControls() {
     buttonRow->addWidget(loadButton_);
     buttonRow->addWidget(menuButton_);
     buttonRow->addWidget(printButton_);
+    buttonRow->addWidget(compareButton_);
+    buttonRow->addWidget(chartButton_);
     buttonRow->addStretch(1);
     buttonRow->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -196,12 +213,15 @@ void ViewerWindow::buildControls() {
     layout->addLayout(folderRow);
     layout->addLayout(buttonRow);
     layout->addWidget(tipoTitle_);
+    layout->addWidget(comparisonSummary_);
     layout->addWidget(grid_, 1);
 
     // The actions tell their own failures (see below); the close is the one left.
     connect(folderButton_, &QToolButton::clicked, this, &ViewerWindow::chooseFolder);
     connect(loadButton_, &QPushButton::clicked, this, &ViewerWindow::loadDocument);
     connect(printButton_, &QPushButton::clicked, this, &ViewerWindow::printTipo);
+    connect(compareButton_, &QPushButton::clicked, this, &ViewerWindow::compareWith);
+    connect(chartButton_, &QPushButton::clicked, this, &ViewerWindow::showChart);
     connect(closeButton_, &QPushButton::clicked, this,
             widgets::reported(host_, widgets::kCloseFailed, [this] { close(); }));
 
@@ -236,7 +256,9 @@ void ViewerWindow::loadDocument() {
             return;
         widgets::RememberedChoices::setLastDocumentFolder(QDir(folder).absolutePath());
         attachMenu();
-        // The table of the previous document is gone with it.
+        // The table of the previous document is gone with it, and so is its comparison.
+        comparison_.clear();
+        compareButton_->setEnabled(true);
         showTable();
         // What to do next: the menu of the document's tipos opens at once.
         tipoTitle_->setText(kChooseTipo);
@@ -275,10 +297,13 @@ void ViewerWindow::showTable() {
     QItemSelectionModel* previousSelection = grid_->selectionModel();
     grid_->setModel(nullptr);
     delete previousSelection;
+    markedModel_->setSourceModel(nullptr);
     shown_.reset();
     model_.reset();
     tipoTitle_->setText(session_.title());
     printButton_->setEnabled(session_.isShowingTipo());
+    chartButton_->setEnabled(session_.isShowingTipo());
+    showComparisonMarks();
     if (!session_.isShowingTipo())
         return;
     dataset::Dataset& rows = session_.table().rows;
@@ -287,24 +312,65 @@ void ViewerWindow::showTable() {
         alignments.append(columnAlignment(field));
     gridColours_->setAlignments(alignments);
     model_ = std::make_unique<widgets::DatasetTableModel>(rows, gridColumns(rows));
+    // Amounts and headings as people read them, with the comparison's marks over them.
     shown_ = std::make_unique<AmountsAsRead>();
     shown_->setSourceModel(model_.get());
-    grid_->setModel(shown_.get());
+    markedModel_->setSourceModel(shown_.get());
+    showComparisonMarks();
+    grid_->setModel(markedModel_);
     grid_->resizeColumnsToContents();
     // A very long description is cut rather than pushing the figures off the screen; the user
     // can widen the column.
     grid_->setColumnWidth(0, std::min(grid_->columnWidth(0), kWidestNameColumn));
-    if (shown_->rowCount() > 0)
-        grid_->setCurrentIndex(shown_->index(0, 0));
+    if (markedModel_->rowCount() > 0)
+        grid_->setCurrentIndex(markedModel_->index(0, 0));
 }
 
 void ViewerWindow::printTipo() {
     widgets::runReported(host_, {}, [this] {
         if (!session_.checkPrintable(host_.messages()))
             return;
-        const ReportContent content =
+        ReportContent content =
             session_.reportContent(readClientHeader(dataModule_), QDateTime::currentDateTime());
+        if (session_.shownPosition())
+            for (const MarkedCell& cell :
+                 comparison_.marksFor(*session_.shownPosition(), session_.table()).keys())
+                content.markedCells.insert(cell);
         reportPreview_(this, content);
+    });
+}
+
+void ViewerWindow::compareWith() {
+    widgets::runReported(host_, {}, [this] {
+        const QString chosen =
+            folderChooser_(this, QStringLiteral("Documento a Comparar"), session_.folder());
+        if (chosen.isEmpty())
+            return;
+        const std::unique_ptr<widgets::WaitWindow> wait = host_.showWaitWindow();
+        comparison_.set(compare::compareDocuments(model::documentFilePath(session_.folder()), chosen));
+        showComparisonMarks();
+    });
+}
+
+void ViewerWindow::showComparisonMarks() {
+    const TipoPosition* position = session_.shownPosition();
+    QStringList fields;
+    for (const dataset::FieldDef& field : session_.table().rows.fields())
+        fields.append(field.name);
+    markedModel_->setMarks(position ? comparison_.marksFor(*position, session_.table()) : CellMarks{},
+                           fields);
+    comparisonSummary_->setText(comparison_.summary(position, position ? &session_.table() : nullptr));
+    comparisonSummary_->setVisible(comparison_.isActive());
+}
+
+void ViewerWindow::showChart() {
+    widgets::runReported(host_, {}, [this] {
+        const Tipo* tipo = session_.shownTipo();
+        if (!tipo)
+            return;
+        auto* dialog = new ChartDialog(host_, *tipo, session_.title(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "viewer/ComparisonMarks.h"
 #include "viewer/ViewerSession.h"
 #include "viewer/ui/ReportPreview.h"
 #include "widgets/FolderChoice.h"
@@ -13,6 +14,10 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+
+namespace lrf::viewer::ui {
+class ComparisonMarkModel;
+}  // namespace lrf::viewer::ui
 
 namespace lrf::exercise {
 class DataModule;
@@ -51,6 +56,11 @@ public:
     void showTipo(int tipoIndex);
     // "Imprimir": the report of the tipo shown.
     void printTipo();
+    // "Comparar com…": another folder's document compared with the one loaded; the grid marks
+    // the figures that differ and a line sums them up.
+    void compareWith();
+    // "Gráfico": the tipo shown as a bar chart, in a dialog of its own.
+    void showChart();
 
     const ViewerSession& session() const { return session_; }
 
@@ -61,6 +71,7 @@ private:
     void buildControls();
     void attachMenu();
     void showTable();
+    void showComparisonMarks();
 
     widgets::WindowHost& host_;
     exercise::DataModule& dataModule_;
@@ -73,6 +84,11 @@ private:
     QPushButton* loadButton_ = nullptr;
     QToolButton* menuButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
+    QPushButton* chartButton_ = nullptr;
+    QLabel* comparisonSummary_ = nullptr;
+    ComparisonMarkModel* markedModel_ = nullptr;
+    ComparisonMarks comparison_;
     QPushButton* closeButton_ = nullptr;
     QLabel* tipoTitle_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -1,0 +1,85 @@
+#include "compare/DocumentTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include "common/Error.h"
+
+namespace lrf::compare {
+
+namespace {
+
+// Names and ids repeat thousands of times in a large document; each text is kept once.
+class TreeParser {
+public:
+    TreeParser(const QByteArray& bytes, QString fileName) : reader_(bytes), fileName_(std::move(fileName)) {}
+
+    Element parse() {
+        if (!reader_.readNextStartElement())
+            fail(reader_.hasError() ? reader_.errorString() : QStringLiteral("o documento está vazio"));
+        Element root = element();
+        if (reader_.hasError())
+            fail(reader_.errorString());
+        return root;
+    }
+
+private:
+    // Reads the element the reader stands on, down to its end tag.
+    Element element() {
+        Element read;
+        read.name = shared(reader_.name().toString());
+        for (const QXmlStreamAttribute& attribute : reader_.attributes())
+            read.attributes.append(
+                {shared(attribute.qualifiedName().toString()), shared(attribute.value().toString())});
+        while (reader_.readNextStartElement())
+            read.children.append(element());
+        if (reader_.hasError())
+            fail(reader_.errorString());
+        return read;
+    }
+
+    QString shared(const QString& text) {
+        const auto found = texts_.constFind(text);
+        if (found != texts_.constEnd())
+            return *found;
+        texts_.insert(text);
+        return text;
+    }
+
+    [[noreturn]] void fail(const QString& reason) const {
+        QString where;
+        if (reader_.lineNumber() > 0)
+            where = QStringLiteral(" (linha %1)").arg(reader_.lineNumber());
+        throw Error(QStringLiteral("Arquivo XML \"%1\" inválido: %2%3")
+                        .arg(QDir::toNativeSeparators(fileName_), reason, where));
+    }
+
+    QXmlStreamReader reader_;
+    QString fileName_;
+    QSet<QString> texts_;
+};
+
+}  // namespace
+
+QString Element::attribute(const QString& attributeName) const {
+    for (const auto& [key, value] : attributes)
+        if (key == attributeName)
+            return value;
+    return {};
+}
+
+Element parseDocumentTree(const QByteArray& bytes, const QString& fileName) {
+    return TreeParser(bytes, fileName).parse();
+}
+
+Element readDocumentTree(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return parseDocumentTree(file.readAll(), path);
+}
+
+}  // namespace lrf::compare

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <utility>
+
+#include "compare/DocumentComparison.h"
+#include "viewer/DisplayTable.h"
+#include "viewer/ViewerMenu.h"
+
+namespace lrf::viewer {
+
+// A cell of a tipo's table (row, column name) marked because the other document differs there,
+// with what the other document has, as its tooltip says it.
+using MarkedCell = std::pair<int, QString>;
+using CellMarks = QHash<MarkedCell, QString>;
+
+// The document shown compared with another one ("Comparar com…"): which cells of a tipo's table
+// differ, and the summary line. The shown document is A, the other one B.
+class ComparisonMarks {
+public:
+    void set(compare::Comparison comparison) { comparison_ = std::move(comparison), active_ = true; }
+    void clear() { *this = {}; }
+    bool isActive() const { return active_; }
+    const compare::Comparison& comparison() const { return comparison_; }
+
+    // The marks of the tipo at the menu position, on its display table: a changed figure shows
+    // B's value; a figure, periodicidade or conta only in A says so.
+    CellMarks marksFor(const TipoPosition& position, const DisplayTable& table) const;
+
+    // "Comparado com …: N figuras diferentes (M neste tipo); …".
+    QString summary(const TipoPosition* shown, const DisplayTable* table) const;
+
+private:
+    compare::Comparison comparison_;
+    bool active_ = false;
+};
+
+}  // namespace lrf::viewer
