@@ -14,6 +14,7 @@
 #include "config/InstallationFiles.h"
 #include "config/Settings.h"
 #include "db/Database.h"
+#include "exercise/DatabaseErrorMessages.h"
 
 namespace lrf::cli {
 namespace {
@@ -147,7 +148,12 @@ void createDatabase(const config::Settings& settings, config::ExerciseDatabase w
     parameters.database = target.database;
     parameters.user = settings.databaseUser();
     parameters.password = settings.databasePassword();
-    connection.createDatabase(parameters);
+    try {
+        connection.createDatabase(parameters);
+    } catch (const db::DbError& error) {
+        throw Error(QStringLiteral("Não foi possível criar a base de dados.\n") +
+                    databaseOpenFailureLine(error, target.database));
+    }
     connection.executeScript(resourceText(QStringLiteral("schema.sql")));
     connection.executeScript(forYear(resourceText(seedScript), year));
     scaleLedger(connection, scale);

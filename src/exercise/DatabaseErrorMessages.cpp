@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <initializer_list>
 
 #include "dataset/DataError.h"
@@ -72,13 +74,29 @@ QString closedFolder(const QString& file) {
     return {};
 }
 
-// The operating system's error behind the engine's failure to open or create the file.
+// The operating system's error behind the engine's failure to open or create the file: its
+// number from an embedded engine; from a server, which sends the system's own text instead (in
+// the C locale a service runs under), the number whose text that is.
 int systemError(const db::DbError& error) {
-    for (const qint64 code : {db::isc::ioOpenError, db::isc::ioCreateError}) {
+    const QList<db::EngineCondition>& conditions = error.conditions();
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const qint64 code = conditions.at(i).code;
+        if (code != db::isc::ioOpenError && code != db::isc::ioCreateError)
+            continue;
         bool ok = false;
-        const int number = error.argumentsOf(code).value(0).toInt(&ok);
+        const int number = conditions.at(i).arguments.value(0).toInt(&ok);
         if (ok)
             return number;
+        if (i + 1 < conditions.size() && conditions.at(i + 1).code == 0) {
+            const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+            int found = 0;
+            for (const int candidate : {ENOENT, EACCES, EPERM})
+                if (conditions.at(i + 1).arguments.value(0) ==
+                    QString::fromLocal8Bit(::strerror_l(candidate, c)))
+                    found = candidate;
+            ::freelocale(c);
+            return found;
+        }
     }
     return 0;
 }
