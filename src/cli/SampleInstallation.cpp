@@ -14,6 +14,7 @@
 #include "config/InstallationFiles.h"
 #include "config/Settings.h"
 #include "db/Database.h"
+#include "exercise/DatabaseErrorMessages.h"
 
 namespace lrf::cli {
 namespace {
@@ -186,7 +187,12 @@ void createDatabase(const config::Settings& settings, config::ExerciseDatabase w
     parameters.database = target.database;
     parameters.user = settings.databaseUser();
     parameters.password = settings.databasePassword();
-    connection.createDatabase(parameters);
+    try {
+        connection.createDatabase(parameters);
+    } catch (const db::DbError& error) {
+        throw Error(QStringLiteral("Não foi possível criar a base de dados.\n") +
+                    databaseOpenFailureLine(error, target.database));
+    }
     steps.done();
     steps.begin(QStringLiteral("Base %1: estrutura").arg(name));
     connection.executeScript(resourceText(QStringLiteral("schema.sql")));

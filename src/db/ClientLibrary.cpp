@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "db/Database.h"
+#include "db/EmbeddedEngine.h"
 
 namespace lrf::db {
 
@@ -55,6 +56,8 @@ ClientLibrary& ClientLibrary::load(const QString& name) {
     // An empty name would make dlopen hand back the program itself.
     if (name.trimmed().isEmpty())
         throwMissing(name, QStringLiteral("nenhum nome de biblioteca foi informado"));
+    // The engine reads its surroundings when the library first starts.
+    detail::prepareEmbeddedEngine();
     dlerror();
     void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)

@@ -4,6 +4,7 @@
 #include "common/TerminationSignals.h"
 #include "common/Windows1252.h"
 #include "db/ConnectionImpl.h"
+#include "db/EmbeddedEngine.h"
 #include "db/MessageCodec.h"
 
 namespace lrf::db {
@@ -23,13 +24,6 @@ using Firebird::ITransaction;
 using Firebird::IXpbBuilder;
 
 namespace {
-
-// Whether the engine inside this process opens the database file itself: no "server:" before
-// the path ("C:\\…" is a drive, not a server).
-bool openedInProcess(const QString& database) {
-    const qsizetype colon = database.indexOf(QLatin1Char(':'));
-    return colon < 0 || (colon == 1 && database.at(0).isLetter());
-}
 
 // The engine sets up the lock table of a database at its first attachment in the process, in a
 // shared file it maps; all its hash slots are written then, 8 191 by default, which for a run
@@ -76,6 +70,11 @@ private:
 
 }  // namespace
 
+bool openedInProcess(const QString& database) {
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon < 0 || (colon == 1 && database.at(0).isLetter());
+}
+
 int Result::columnIndex(const QString& name) const {
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
@@ -93,6 +92,7 @@ void Connection::Impl::noteLoss(const DbError& failure) {
 void Connection::Impl::abandon() {
     transaction.forget();
     attachment.forget();
+    sharedAccess.release();
 }
 
 IProvider* Connection::Impl::dispatcher() {
@@ -135,8 +135,19 @@ void Connection::Impl::attach(const ConnectionSettings& settings, bool creating)
     // The client library takes SIGINT and SIGTERM for itself when it attaches; they go
     // back to the program however the attach ends.
     const ScopeExit takeSignalsBack([] { termination::reassert(); });
-    attachment.reset(creating ? dispatcher()->createDatabase(st(), path.constData(), length, block)
-                              : dispatcher()->attachDatabase(st(), path.constData(), length, block));
+    const bool inProcess = openedInProcess(settings.database);
+    // A new file is nobody else's yet: it is marked once it exists.
+    if (inProcess && !creating)
+        sharedAccess.take(settings.database, detail::embeddedLockFolder());
+    try {
+        attachment.reset(creating ? dispatcher()->createDatabase(st(), path.constData(), length, block)
+                                  : dispatcher()->attachDatabase(st(), path.constData(), length, block));
+    } catch (...) {
+        sharedAccess.release();
+        throw;
+    }
+    if (inProcess && creating)
+        sharedAccess.take(settings.database, detail::embeddedLockFolder());
     dialect = static_cast<unsigned>(settings.dialect);
 }
 
@@ -217,6 +228,7 @@ void Connection::Impl::closeQuietly() noexcept {
     } catch (...) {
         attachment.reset();
     }
+    sharedAccess.release();
 }
 
 // ---- Connection
@@ -246,6 +258,7 @@ void Connection::close() {
     if (!impl_->attachment)
         return;
     impl_->rollbackQuietly(impl_->transaction);
+    const ScopeExit releaseFile([this] { impl_->sharedAccess.release(); });
     impl_->guarded([&] {
         try {
             impl_->attachment->detach(impl_->st());

@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "db/EngineError.h"
 #include "db/FirebirdHandles.h"
+#include "db/SharedAccessGuard.h"
 
 namespace lrf::db {
 
@@ -48,6 +49,7 @@ struct Connection::Impl {
     detail::Ref<Firebird::IProvider> provider;
     detail::Ref<Firebird::IAttachment> attachment;
     detail::Ref<Firebird::ITransaction> transaction;  // the explicit one, when started
+    detail::SharedAccessGuard sharedAccess;           // for a database this process opens itself
     unsigned dialect = 3;
     Statistics statistics;
     StatementTrace trace;

@@ -58,6 +58,10 @@ struct Statistics {
 
 class ClientLibrary;
 
+// Whether the engine inside this process opens the database file itself: no "server:" before
+// the path ("C:\\…" is a drive, not a server).
+bool openedInProcess(const QString& database);
+
 // How an explicit transaction sees the database. ReadWrite: read committed, waiting on locks,
 // for work that edits. ReadOnlySnapshot: one moment for every statement, and nothing to write
 // back at its end, for a job that only reads.

@@ -4,7 +4,12 @@
 
 namespace lrf::db {
 
+static_assert(isc::badDatabaseFormat == isc_bad_db_format);
 static_assert(isc::deadlock == isc_deadlock);
+static_assert(isc::ioError == isc_io_error);
+static_assert(isc::ioCreateError == isc_io_create_err);
+static_assert(isc::ioOpenError == isc_io_open_err);
+static_assert(isc::alreadyOpened == isc_already_opened);
 static_assert(isc::lockConflict == isc_lock_conflict);
 static_assert(isc::notValid == isc_not_valid);
 static_assert(isc::noDuplicate == isc_no_dup);

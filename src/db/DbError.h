@@ -11,7 +11,9 @@ namespace lrf::db {
 // Codes of the engine's status vector that the program tells apart: Firebird's ISC error codes
 // (iberror.h, whose values the db layer checks these against when it is built).
 namespace isc {
+inline constexpr qint64 badDatabaseFormat = 335544323;   // file is not a valid database
 inline constexpr qint64 deadlock = 335544336;            // deadlock
+inline constexpr qint64 ioError = 335544344;             // I/O error during an operation on a file
 inline constexpr qint64 lockConflict = 335544345;        // lock conflict on no wait transaction
 inline constexpr qint64 notValid = 335544347;            // validation error for column (a NOT NULL)
 inline constexpr qint64 noDuplicate = 335544349;         // duplicate value in a unique index
@@ -22,7 +24,10 @@ inline constexpr qint64 lockTimeout = 335544510;         // lock time-out on wai
 inline constexpr qint64 userException = 335544517;       // an exception raised by a trigger or procedure
 inline constexpr qint64 columnUnknown = 335544578;       // Column unknown
 inline constexpr qint64 uniqueKeyViolation = 335544665;  // violation of a PRIMARY or UNIQUE KEY constraint
+inline constexpr qint64 ioCreateError = 335544733;       // error while trying to create file (+ errno)
+inline constexpr qint64 ioOpenError = 335544734;         // error while trying to open file (+ errno)
 inline constexpr qint64 attachmentShutdown = 335544856;  // the server ended the connection
+inline constexpr qint64 alreadyOpened = 335545107;       // opened by an engine in an incompatible mode
 }  // namespace isc
 
 // One condition of the engine's status vector: its code and the arguments that fill its
@@ -66,6 +71,19 @@ private:
 class ClientLibraryMissing : public DbError {
 public:
     using DbError::DbError;
+};
+
+// A database file that another program has open in a way that excludes this one: the engine's
+// exclusive opening (a server, a tool in the default mode) or programs of another account,
+// whose engines keep their locks elsewhere. The programs are described when the system tells.
+class DatabaseInUse : public DbError {
+public:
+    DatabaseInUse(const QString& message, QStringList programs)
+        : DbError(message), programs_(std::move(programs)) {}
+    const QStringList& programs() const { return programs_; }
+
+private:
+    QStringList programs_;
 };
 
 }  // namespace lrf::db

@@ -1,8 +1,19 @@
 #include "exercise/DatabaseErrorMessages.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <initializer_list>
 
 #include "dataset/DataError.h"
+#include "db/Database.h"
+#include "db/DatabaseFileUsers.h"
 #include "db/DbError.h"
 
 namespace lrf {
@@ -43,7 +54,114 @@ QString detailFrom(const QString& errorText, const QString& name) {
     return QLatin1Char('\n') + errorText.mid(start, end - start);
 }
 
+QString accountName() {
+    const struct passwd* entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(::geteuid());
+}
+
+// The first folder on the way to a file that this account cannot enter; empty when there is none.
+QString closedFolder(const QString& file) {
+    // Reaching a name needs the right to enter the folder that holds it.
+    const QStringList names = QFileInfo(file).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString reached = QStringLiteral("/");
+    for (const QString& name : names) {
+        const QString next = reached + name + QLatin1Char('/');
+        struct stat status {};
+        if (::stat(QFile::encodeName(next).constData(), &status) != 0 && errno == EACCES)
+            return reached.size() > 1 ? reached.chopped(1) : reached;
+        reached = next;
+    }
+    return {};
+}
+
+// The operating system's error behind the engine's failure to open or create the file: its
+// number from an embedded engine; from a server, which sends the system's own text instead (in
+// the C locale a service runs under), the number whose text that is.
+int systemError(const db::DbError& error) {
+    const QList<db::EngineCondition>& conditions = error.conditions();
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const qint64 code = conditions.at(i).code;
+        if (code != db::isc::ioOpenError && code != db::isc::ioCreateError)
+            continue;
+        bool ok = false;
+        const int number = conditions.at(i).arguments.value(0).toInt(&ok);
+        if (ok)
+            return number;
+        if (i + 1 < conditions.size() && conditions.at(i + 1).code == 0) {
+            const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+            int found = 0;
+            for (const int candidate : {ENOENT, EACCES, EPERM})
+                if (conditions.at(i + 1).arguments.value(0) ==
+                    QString::fromLocal8Bit(::strerror_l(candidate, c)))
+                    found = candidate;
+            ::freelocale(c);
+            return found;
+        }
+    }
+    return 0;
+}
+
+QString inUseCause(const QStringList& programs) {
+    const QString who = programs.isEmpty()
+                            ? QStringLiteral("outro programa")
+                            : QStringLiteral("outro programa: %1").arg(programs.join(QStringLiteral(", ")));
+    return QStringLiteral(
+               "o banco de dados está em uso por %1. Feche-o e tente de novo; para que vários programas e "
+               "usuários trabalhem ao mesmo tempo na mesma base, use uma instalação em servidor")
+        .arg(who);
+}
+
+QString permissionCause(const QString& database, bool creating) {
+    if (!db::openedInProcess(database))
+        return creating
+                   ? QStringLiteral(
+                         "a conta do servidor do banco de dados não tem permissão para criar o arquivo nesta "
+                         "pasta ou para entrar nela")
+                   : QStringLiteral(
+                         "a conta do servidor do banco de dados não tem permissão para abrir o arquivo ou "
+                         "para entrar na sua pasta");
+    const QString folder = closedFolder(database);
+    if (!folder.isEmpty())
+        return QStringLiteral("esta conta (%1) não tem permissão para entrar na pasta \"%2\"")
+            .arg(accountName(), folder);
+    return creating
+               ? QStringLiteral("esta conta (%1) não tem permissão para criar o arquivo nesta pasta")
+                     .arg(accountName())
+               : QStringLiteral("esta conta (%1) não tem permissão para abrir o arquivo").arg(accountName());
+}
+
+QString openFailureCause(const Error& error, const QString& database) {
+    if (const auto* inUse = dynamic_cast<const db::DatabaseInUse*>(&error))
+        return inUseCause(inUse->programs());
+    const auto* engine = dynamic_cast<const db::DbError*>(&error);
+    if (!engine)
+        return error.message();
+    if (engine->hasCode(db::isc::alreadyOpened))
+        return inUseCause(db::openedInProcess(database) ? db::programsUsingFile(database) : QStringList());
+    if (engine->hasCode(db::isc::badDatabaseFormat))
+        return QStringLiteral("o arquivo não é um banco de dados do Firebird");
+    // A file shorter than a database's first page: the engine could not even read its header.
+    if (engine->hasCode(db::isc::ioError) &&
+        engine->argumentsOf(db::isc::ioError).value(0) == QStringLiteral("read"))
+        return QStringLiteral("o arquivo não é um banco de dados do Firebird");
+    const bool creating = engine->hasCode(db::isc::ioCreateError);
+    switch (systemError(*engine)) {
+        case ENOENT:
+            return creating ? QStringLiteral("a pasta do arquivo não existe")
+                            : QStringLiteral("o arquivo não existe");
+        case EACCES:
+        case EPERM:
+            return permissionCause(database, creating);
+        default:
+            return error.message();
+    }
+}
+
 }  // namespace
+
+QString databaseOpenFailureLine(const Error& error, const QString& database) {
+    return QStringLiteral("Banco de dados \"%1\": %2.").arg(database, openFailureCause(error, database));
+}
 
 QString upperCaseAscii(const QString& text) {
     QString result = text;

@@ -57,6 +57,13 @@ DatabaseErrorOutcome translateDatabaseError(const Error& error, const DatabaseLo
 DatabaseErrorOutcome showDatabaseError(const Error& error, const DatabaseLockReader& readLock,
                                        MessageSink& messages);
 
+// Why a database could not be opened, as the line that follows the message of a failed
+// connection: the file, then the cause in the user's words (missing, not readable for this
+// account, a folder on the way it cannot enter, in use by another program, not a database; for a
+// database on a server, what the server's account may not do), or the engine's own text when the
+// cause is none of these. Looks at the file system for a local database.
+QString databaseOpenFailureLine(const Error& error, const QString& database);
+
 // Upper-cases the letters a to z only; accented letters and everything else stay as they are,
 // so positions in the result are positions in the original text.
 QString upperCaseAscii(const QString& text);

@@ -6,9 +6,11 @@
 
 #include "common/Error.h"
 #include "common/Messages.h"
+#include "config/DatabaseLocations.h"
 #include "config/InstallationFiles.h"
 #include "db/Database.h"
 #include "exercise/DataModule.h"
+#include "exercise/DatabaseErrorMessages.h"
 
 namespace lrf::exercise {
 
@@ -40,7 +42,12 @@ ExerciseStartupResult ExerciseStartup::run() {
         result.failure = error.message();
         return result;
     } catch (const Error& error) {
-        messages_.inform(QStringLiteral("Erro"), kConnectionFailedMessage, MessageIcon::Error);
+        const QString database =
+            config::databaseTarget(dataModule_.settings(), config::ExerciseDatabase::Current).database;
+        messages_.inform(
+            QStringLiteral("Erro"),
+            kConnectionFailedMessage + QLatin1Char('\r') + databaseOpenFailureLine(error, database),
+            MessageIcon::Error);
         result.status = Status::CurrentUnavailable;
         result.failure = error.message();
         return result;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,10 +18,12 @@
 #include "BuildInfo.h"
 #include "TempDir.h"
 #include "TestInstallation.h"
+#include "Unprivileged.h"
 #include "app/MainWindow.h"
 #include "app/StartupSequence.h"
 #include "app/WindowRegistration.h"
 #include "cli/SampleInstallation.h"
+#include "config/DatabaseLocations.h"
 #include "exercise/ChartLoad.h"
 #include "exercise/ChartVersionFile.h"
 #include "exercise/DataModule.h"
@@ -196,6 +201,7 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
     enum class Break {
         Nothing,
         CurrentDatabase,
+        CurrentNotADatabase,
         ClientLibrary,
         PreviousDatabase,
         AccountModel,
@@ -210,6 +216,7 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
         QString exercisePane;
         bool debtButtonEnabled;
         QList<Message> messages;  // empty caption: the application's default error report
+        QString databaseCause;    // the current database's, after the first message
     };
     const QList<Case> cases = {
         {"everything in place",
@@ -218,6 +225,7 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
          0,
          QStringLiteral("Ex: 2009"),
          false,
+         {},
          {}},
         {"current exercise's database missing",
          Break::CurrentDatabase,
@@ -225,35 +233,48 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
          1,
          QString(),
          true,
-         {errorBox(QStringLiteral("Erro"), kCurrentDatabaseText)}},
+         {errorBox(QStringLiteral("Erro"), kCurrentDatabaseText)},
+         QStringLiteral("o arquivo não existe")},
+        {"current exercise's database not a database",
+         Break::CurrentNotADatabase,
+         StartupSequence::Result::ProgramEnded,
+         1,
+         QString(),
+         true,
+         {errorBox(QStringLiteral("Erro"), kCurrentDatabaseText)},
+         QStringLiteral("o arquivo não é um banco de dados do Firebird")},
         {"client library missing",
          Break::ClientLibrary,
          StartupSequence::Result::ProgramEnded,
          1,
          QString(),
          true,
-         {errorBox(QStringLiteral("Erro na Base de Dados"), kClientLibraryText)}},
+         {errorBox(QStringLiteral("Erro na Base de Dados"), kClientLibraryText)},
+         {}},
         {"previous exercise's database missing",
          Break::PreviousDatabase,
          StartupSequence::Result::Completed,
          0,
          QStringLiteral("Ex: 2009"),
          true,
-         {errorBox(QStringLiteral("Erro"), kPreviousDatabaseText)}},
+         {errorBox(QStringLiteral("Erro"), kPreviousDatabaseText)},
+         {}},
         {"account model missing",
          Break::AccountModel,
          StartupSequence::Result::ProgramEnded,
          1,
          QString(),
          false,
-         {errorBox(QStringLiteral("Atenção"), kAccountModelText, MessageIcon::Warning)}},
+         {errorBox(QStringLiteral("Atenção"), kAccountModelText, MessageIcon::Warning)},
+         {}},
         {"unreadable chart version file",
          Break::VersionFile,
          StartupSequence::Result::Stopped,
          0,
          QStringLiteral("Ex: 2009"),
          false,
-         {errorBox(QString(), QString())}},
+         {errorBox(QString(), QString())},
+         {}},
         // Every date of a run would lack its year: the user is told at once, the program goes on
         // (the runs are refused).
         {"exercise year empty",
@@ -262,7 +283,8 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
          0,
          QStringLiteral("Ex: "),
          false,
-         {errorBox(QStringLiteral("Atenção"), kEmptyExerciseYearText, MessageIcon::Warning)}},
+         {errorBox(QStringLiteral("Atenção"), kEmptyExerciseYearText, MessageIcon::Warning)},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +309,15 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
         if (c.broken == Break::ClientLibrary)
             ini += QStringLiteral("DLL=libfbclient-que-nao-existe.so\r\n");
         installation.writeFile(installation.iniPath(), ini.toUtf8());
+        if (c.broken == Break::CurrentNotADatabase)
+            installation.writeFile(installation.currentDatabase(), QByteArray(20000, 'x'));
+        QList<Message> expected = c.messages;
+        if (!c.databaseCause.isEmpty()) {
+            const QString database =
+                config::databaseTarget(installation.settings(), config::ExerciseDatabase::Current).database;
+            expected.first().text +=
+                QStringLiteral("\rBanco de dados \"%1\": %2.").arg(database, c.databaseCause);
+        }
         sink.shown.clear();
         quitCalls = 0;
 
@@ -296,19 +327,42 @@ TEST_F(StartupSequenceTest, WhatIsMissingDecidesWhetherTheProgramGoesOn) {
         EXPECT_EQ(quitCalls, c.quits);
         EXPECT_EQ(pane(QStringLiteral("Exerc")), c.exercisePane);
         EXPECT_EQ(window->navigationButton(QStringLiteral("btndivida"))->isEnabled(), c.debtButtonEnabled);
-        ASSERT_EQ(sink.shown.size(), c.messages.size());
-        for (qsizetype i = 0; i < c.messages.size(); ++i) {
-            if (c.messages[i].caption.isEmpty()) {
+        ASSERT_EQ(sink.shown.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (expected[i].caption.isEmpty()) {
                 EXPECT_EQ(sink.shown[i].caption, QStringLiteral("TCE/RV (XML)"));
                 EXPECT_EQ(sink.shown[i].icon, MessageIcon::Error);
                 EXPECT_TRUE(sink.shown[i].text.contains(exercise::kChartVersionFileName))
                     << sink.shown[i].text.toStdString();
             } else {
-                EXPECT_EQ(sink.shown[i], c.messages[i]);
+                EXPECT_EQ(sink.shown[i], expected[i]);
             }
         }
         stop();
     }
+}
+
+// The desktop names a database file this account may not read (tried without root, which reads
+// every file).
+TEST_F(StartupSequenceTest, ADatabaseThisAccountMayNotReadIsNamedWithItsCause) {
+    if (test::reranUnprivileged())
+        return;
+    test::TestInstallation installation;
+    ASSERT_EQ(::chmod(QFile::encodeName(installation.currentDatabase()).constData(), 0), 0);
+
+    start(installation.settings());
+
+    EXPECT_EQ(startup->result(), StartupSequence::Result::ProgramEnded);
+    EXPECT_EQ(quitCalls, 1);
+    const QString account = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(
+        sink.shown.first(),
+        errorBox(QStringLiteral("Erro"),
+                 kCurrentDatabaseText +
+                     QStringLiteral("\rBanco de dados \"%1\": esta conta (%2) não tem permissão para abrir o "
+                                    "arquivo.")
+                         .arg(installation.currentDatabase(), account)));
 }
 
 }  // namespace

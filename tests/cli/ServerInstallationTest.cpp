@@ -162,7 +162,17 @@ TEST_F(ServerInstallation, FolderTheServerCannotReachIsRefusedAndLeavesNothing) 
     const QString closed = folder(QStringLiteral("closed"));
     ASSERT_TRUE(QDir().mkdir(closed));
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_THROW(createSampleInstallation({closed + QStringLiteral("/vorn"), 2009, 1, kServer}), Error);
+    try {
+        createSampleInstallation({closed + QStringLiteral("/vorn"), 2009, 1, kServer});
+        ADD_FAILURE() << "created in a folder the server cannot enter";
+    } catch (const Error& error) {
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Não foi possível criar a base de dados.\nBanco de dados \"%1:%2/vorn/ARQ2009/"
+                           "VORN2009.FDB\": a conta do servidor do banco de dados não tem permissão para "
+                           "criar o arquivo nesta pasta ou para entrar nela.")
+                .arg(kServer, closed));
+    }
     EXPECT_EQ(QDir(closed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 

@@ -12,9 +12,9 @@ namespace lrf::test {
 QString testClientLibrary();
 db::ConnectionSettings testConnectionSettings(const QString& databasePath);
 
-// A fresh embedded database file in a directory of its own (the embedded engine lets only
-// one process open a file, so every test gets its own), with the optional script already run
-// and a connection attached to it. The file is removed when the object goes.
+// A fresh embedded database file in a directory of its own (so that tests running at once never
+// share one), with the optional script already run and a connection attached to it. The file
+// is removed when the object goes.
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& script = {}, const QString& fileName = QStringLiteral("test.fdb"));
