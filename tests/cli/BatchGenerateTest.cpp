@@ -88,6 +88,7 @@ SampleInstallation* BatchGenerate::installation = nullptr;
 
 TEST_F(BatchGenerate, EveryEntityAndBimesterIsTheSingleRunsDocumentByteForByte) {
     const QString out = temp->file(QStringLiteral("all"));
+    ASSERT_TRUE(QDir().mkpath(out));
     QProcess lrf;
     startBatch(lrf, {QStringLiteral("--entity"), QStringLiteral("all"), QStringLiteral("--bimester"),
                      QStringLiteral("1-6"), QStringLiteral("--out"), out});
@@ -124,6 +125,7 @@ TEST_P(BatchFailure, StopsAtTheFirstFailureUnlessToldToGoOn) {
     const bool keepGoing = GetParam();
     const QString name = keepGoing ? QStringLiteral("going") : QStringLiteral("stopping");
     const QString out = temp->file(name);
+    ASSERT_TRUE(QDir().mkpath(out));
     temp->write(name + QStringLiteral("/entidade-2/bimestre-2"), "not a folder");
     QStringList options = {QStringLiteral("--entity"), QStringLiteral("2"),     QStringLiteral("--bimester"),
                            QStringLiteral("1-3"),      QStringLiteral("--out"), out};
@@ -162,7 +164,7 @@ TEST_F(BatchGenerate, RefusesAnOutputFolderThatDoesNotExist) {
     ASSERT_TRUE(lrf.waitForFinished(600'000));
     const QString errors = QString::fromUtf8(lrf.readAllStandardError());
     EXPECT_EQ(lrf.exitCode(), kRefused) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("Local onde o Arquivo será gerado Inexistente!")))
+    EXPECT_TRUE(errors.contains(QStringLiteral("A pasta de saída \"%1\" não existe.").arg(out)))
         << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(temp->file(QStringLiteral("no"))));
 }
@@ -174,6 +176,7 @@ class BatchInterrupted : public BatchGenerate, public ::testing::WithParamInterf
 TEST_P(BatchInterrupted, LeavesOnlyCompleteDocuments) {
     const auto [signal, status] = GetParam();
     const QString out = temp->file(QStringLiteral("interrupted%1").arg(signal));
+    ASSERT_TRUE(QDir().mkpath(out));
     QProcess lrf;
     startBatch(lrf, {QStringLiteral("--entity"), QStringLiteral("all"), QStringLiteral("--bimester"),
                      QStringLiteral("all"), QStringLiteral("--out"), out});

@@ -13,7 +13,7 @@ namespace {
 
 using test::runCaptured;
 
-const QStringList kCommands = {"sample", "entities", "generate", "view", "classify", "chart-load"};
+const QStringList kCommands = {"sample", "entities", "generate", "view", "classify", "chart-load", "compare"};
 
 TEST(CommandParser, EveryFormOfHelpPrintsOnStandardOutputAndExitsZero) {
     for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"help"}}) {
@@ -79,6 +79,7 @@ TEST(CommandParser, MistakesAreRefusedAlikeInEveryCommand) {
         {"unknown option", {"view", folder, "--tsv"}, "Opção desconhecida: --tsv"},
         {"unknown option", {"classify", "--auto", "receitas", "--all"}, "Opção desconhecida: --all"},
         {"unknown option", {"chart-load", "--no"}, "Opção desconhecida: --no"},
+        {"unknown option", {"compare", "a", "b", "--csv"}, "Opção desconhecida: --csv"},
         {"repeated option",
          {"generate", "--entity", "1", "--entity=2", "--bimester", "1", "--out", folder},
          "A opção --entity foi dada mais de uma vez."},
@@ -103,16 +104,20 @@ TEST(CommandParser, MistakesAreRefusedAlikeInEveryCommand) {
         {"stray argument", {"view", folder, "extra"}, "Argumento inesperado: extra"},
         {"stray argument", {"classify", "--auto", "receitas", "extra"}, "Argumento inesperado: extra"},
         {"stray argument", {"chart-load", "extra"}, "Argumento inesperado: extra"},
+        {"stray argument", {"compare", "a", "b", "extra"}, "Argumento inesperado: extra"},
+        {"missing argument", {"compare", "a"}, "Falta o argumento B."},
         {"missing value", {"generate", "--entity"}, "Falta o valor de --entity."},
         {"empty value",
          {"generate", "--entity=", "--bimester", "1", "--out", folder},
          "Falta o valor de --entity."},
         {"value of a flag", {"generate", "--stats=sim"}, "A opção --stats não leva valor."},
-        {"missing option", {"generate", "--entity", "1", "--out", folder}, "Falta a opção --bimester B."},
+        {"missing option",
+         {"generate", "--entity", "1", "--out", folder},
+         "Falta a opção --bimester B|LISTA."},
         {"missing argument", {"sample"}, "Falta o argumento PASTA."},
         {"value out of range",
          {"generate", "--entity", "1", "--bimester=7", "--out", folder},
-         "--bimester deve ser um número de 1 a 6, não \"7\"."},
+         "--bimester: 7 está fora de 1 a 6. Use all, números ou intervalos separados por vírgula (0,2-3)."},
         {"value not a number",
          {"sample", folder, "--year", "dois mil"},
          "--year deve ser um número de 1900 a 9998, não \"dois mil\"."},

@@ -123,8 +123,12 @@ TEST_F(ProgramOutputTest, QuietLeavesOnlyTheMessages) {
     const ProgramRun run =
         runProgram(generate(temp->file(QStringLiteral("quiet"))) << QStringLiteral("--quiet"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("OK: Arquivo XML Gerado com Sucesso!!!\n"
-                                      "OK: Antes da importação efetue a conferência das informações!!!\n"));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("OK: Arquivo XML Gerado com Sucesso!!!\n"
+                       "Arquivo gerado: %1\n"
+                       "OK: Antes da importação efetue a conferência das informações!!!\n")
+            .arg(QDir(temp->file(QStringLiteral("quiet"))).filePath(QStringLiteral("lrfcapturacontas.xml"))));
 }
 
 // Drawing a PDF makes Qt note a missing XDG_RUNTIME_DIR; that note is not the user's business.

@@ -86,7 +86,7 @@ TEST(ReportMarks, MarkedCellsAreShadedAndTheLegendSaysWhy) {
     const ReportShade& shade = marked.shades.last();
     QRectF twenty;
     for (const ReportText& text : marked.texts)
-        if (text.text == QStringLiteral("20.00"))
+        if (text.text == QStringLiteral("20,00"))
             twenty = text.box;
     EXPECT_TRUE(shade.box.contains(twenty.center())) << "the shade lies under ISS's valor_1";
     EXPECT_LT(shade.gray, 255);

@@ -25,6 +25,7 @@
 #include "app/WindowRegistration.h"
 #include "common/Messages.h"
 #include "exercise/DataModule.h"
+#include "viewer/ColumnText.h"
 #include "viewer/ui/ChartDialog.h"
 #include "viewer/ui/ViewerWindow.h"
 
@@ -112,9 +113,13 @@ protected:
         click(QStringLiteral("btnCarregar"));
     }
     ~ViewerCompareChartTest() override {
+        // Deleting a dialog deletes the top-level pieces it owns (its list's popup) as well.
+        QList<QPointer<ChartDialog>> dialogs;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<ChartDialog*>(top))
-                delete top;
+            if (auto* dialog = qobject_cast<ChartDialog*>(top))
+                dialogs.append(dialog);
+        for (const QPointer<ChartDialog>& dialog : dialogs)
+            delete dialog.data();
         delete window.data();
         mainWindow.reset();
         flushEvents();
@@ -137,7 +142,7 @@ protected:
     QAbstractItemModel* grid() const { return control<QTableView>(QStringLiteral("DBGrid1"))->model(); }
     int column(const QString& title) const {
         for (int c = 0; c < grid()->columnCount(); ++c)
-            if (grid()->headerData(c, Qt::Horizontal).toString() == title)
+            if (grid()->headerData(c, Qt::Horizontal).toString() == columnHeading(title))
                 return c;
         ADD_FAILURE() << "no column " << title.toStdString();
         return -1;
@@ -188,7 +193,7 @@ TEST_F(ViewerCompareChartTest, ComparingMarksEachFigureThatDiffersWithTheOtherVa
     EXPECT_TRUE(cell(1, QStringLiteral("valor_liquidado_2"), Qt::ForegroundRole).isValid());
     EXPECT_TRUE(cell(1, QStringLiteral("valor_liquidado_2"), Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(cell(1, QStringLiteral("valor_liquidado_2"), Qt::DisplayRole).toString(),
-              QStringLiteral("202.50"));
+              QStringLiteral("202,50"));
     int marked = 0;
     for (int row = 0; row < grid()->rowCount(); ++row)
         for (int c = 0; c < grid()->columnCount(); ++c)
