@@ -31,10 +31,14 @@ QString columnHeading(const QString& column) {
     const QRegularExpressionMatch period = kPeriodColumn.match(column);
     if (!period.hasMatch())
         return column;
-    QString name = period.captured(1).replace(QLatin1Char('_'), QLatin1Char(' ')).simplified();
+    return figureHeading(period.captured(1)) + QStringLiteral(" (") + period.captured(2) + QLatin1Char(')');
+}
+
+QString figureHeading(const QString& dadosName) {
+    QString name = QString(dadosName).replace(QLatin1Char('_'), QLatin1Char(' ')).simplified();
     if (!name.isEmpty())
         name[0] = name[0].toUpper();
-    return name + QStringLiteral(" (") + period.captured(2) + QLatin1Char(')');
+    return name;
 }
 
 QString columnValueText(const QString& column, const QString& value) {

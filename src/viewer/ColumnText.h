@@ -11,6 +11,8 @@ namespace lrf::viewer {
 // "Name" → "Descrição", "Value" → "Código", "Id" → "ID", "Periodicidade_2" → "Periodicidade (2)",
 // a figure "valor_atualizado_1" → "Valor atualizado (1)"; "Outros" as it is.
 QString columnHeading(const QString& column);
+// A dados name as people read it ("valor_atualizado" → "Valor atualizado").
+QString figureHeading(const QString& dadosName);
 
 // A figure's amount as the user reads it ("12000.00" → "12.000,00"); the fixed columns, the
 // other values and a figure that is no number are shown as written.

@@ -1,5 +1,7 @@
 #include "viewer/TipoChart.h"
 
+#include "viewer/ColumnText.h"
+
 #include <QSet>
 
 #include "common/BrazilianLocale.h"
@@ -93,7 +95,8 @@ QString barToolTip(const TipoChartData& chart, int figure, int group) {
         return {};
     const ChartGroup& conta = chart.groups[group];
     return QStringLiteral("%1\n%2: %3")
-        .arg(conta.fullName, chart.figures[figure], brazilianLocale().toString(conta.values[figure], 'f', 2));
+        .arg(conta.fullName, figureHeading(chart.figures[figure]),
+             brazilianLocale().toString(conta.values[figure], 'f', 2));
 }
 
 }  // namespace lrf::viewer

@@ -39,8 +39,8 @@ TEST(TipoChart, OneGroupPerContaOneBarPerNumericFigureOfThePeriodicidade) {
     EXPECT_FALSE(chart.groups[1].allZero);
     EXPECT_TRUE(chart.groups[2].allZero);
     EXPECT_EQ(chart.groups[2].label, QStringLiteral("Taxas (zero)"));
-    EXPECT_EQ(barToolTip(chart, 1, 0), QStringLiteral("IPTU\nvalor_realizado: 250,50"));
-    EXPECT_EQ(barToolTip(chart, 0, 1), QStringLiteral("ISS\nvalor_orcado: 2.000,00"));
+    EXPECT_EQ(barToolTip(chart, 1, 0), QStringLiteral("IPTU\nValor realizado: 250,50"));
+    EXPECT_EQ(barToolTip(chart, 0, 1), QStringLiteral("ISS\nValor orcado: 2.000,00"));
 
     const TipoChartData second = buildTipoChart(tipo, QString(), 2);
     EXPECT_EQ(second.figures, QStringList{QStringLiteral("valor_orcado")});
@@ -63,7 +63,7 @@ TEST(TipoChart, LongNamesAreCutAtTheLimitAndLabelsStayApart) {
     EXPECT_EQ(chart.groups[0].label, shortenedName(longName));
     EXPECT_EQ(chart.groups[1].label, shortenedName(longName) + QStringLiteral(" (2)"));
     EXPECT_EQ(chart.groups[1].fullName, longName + QStringLiteral(" - Estado"));
-    EXPECT_EQ(barToolTip(chart, 0, 1), longName + QStringLiteral(" - Estado\nvalor: 1,00"));
+    EXPECT_EQ(barToolTip(chart, 0, 1), longName + QStringLiteral(" - Estado\nValor: 1,00"));
 }
 
 TEST(ReportMarks, MarkedCellsAreShadedAndTheLegendSaysWhy) {

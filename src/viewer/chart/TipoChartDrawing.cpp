@@ -13,6 +13,7 @@
 
 #include "common/BrazilianLocale.h"
 #include "common/Error.h"
+#include "viewer/ColumnText.h"
 
 namespace lrf::viewer {
 
@@ -27,7 +28,7 @@ std::unique_ptr<QChart> makeTipoChart(const TipoChartData& data) {
     QList<ChartGroup> bottomUp(data.groups.crbegin(), data.groups.crend());
     auto* series = new QHorizontalBarSeries;
     for (int figure = 0; figure < data.figures.size(); ++figure) {
-        auto* set = new QBarSet(data.figures[figure]);
+        auto* set = new QBarSet(figureHeading(data.figures[figure]));
         for (const ChartGroup& group : bottomUp)
             set->append(group.values[figure]);
         series->append(set);

@@ -234,7 +234,7 @@ TEST_F(ViewerCompareChartTest, ChartShowsTheTipoSavesItAndPrintsIt) {
     ASSERT_EQ(chart->series().size(), 1);
     const auto* series = static_cast<QHorizontalBarSeries*>(chart->series().first());
     ASSERT_EQ(series->count(), 2);
-    EXPECT_EQ(series->barSets()[0]->label(), QStringLiteral("valor_empenhado"));
+    EXPECT_EQ(series->barSets()[0]->label(), QStringLiteral("Valor empenhado"));
     // Bars count from the bottom: Amortização, Juros, Pessoal.
     EXPECT_EQ(series->barSets()[0]->at(1), 1201.00);
     EXPECT_EQ(series->barSets()[1]->at(2), 101.50);
@@ -243,10 +243,10 @@ TEST_F(ViewerCompareChartTest, ChartShowsTheTipoSavesItAndPrintsIt) {
     EXPECT_EQ(dialog->data().groups[2].label, QStringLiteral("Amortização (zero)"));
 
     emit series->barSets()[0]->hovered(true, 1);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Juros\nvalor_empenhado: 1.201,00"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Juros\nValor empenhado: 1.201,00"));
     emit series->barSets()[1]->hovered(true, 2);
     EXPECT_EQ(QToolTip::text(),
-              QStringLiteral("Pessoal e Encargos Sociais dos Servidores Ativos\nvalor_liquidado: 101,50"));
+              QStringLiteral("Pessoal e Encargos Sociais dos Servidores Ativos\nValor liquidado: 101,50"));
 
     auto* periods = dialog->findChild<QComboBox*>(QStringLiteral("cmbPeriodicidade"));
     ASSERT_NE(periods, nullptr);
