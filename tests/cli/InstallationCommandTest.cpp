@@ -96,6 +96,8 @@ TEST_F(InstallationCommandTest, ConfigurationProblemsNameFileSectionAndKey) {
     const QString inSection = QStringLiteral("Arquivo de configuração \"%1\", seção [VORN]: ").arg(ini);
     const QString badYear =
         inSection + QStringLiteral("a chave \"Ano\" deve ser um ano de quatro algarismos, não \"%1\".");
+    // The start of a PNG: NUL bytes and bytes that are no UTF-8.
+    static const char kBinary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[";
     struct Case {
         const char* what;
         QByteArray text;
@@ -103,7 +105,7 @@ TEST_F(InstallationCommandTest, ConfigurationProblemsNameFileSectionAndKey) {
     };
     const QList<Case> cases = {
         {"empty", {}, noSection},
-        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[", 21), noSection},
+        {"binary", QByteArray(kBinary, sizeof kBinary - 1), noSection},
         {"another section", "[VORN8]\r\nAno=2009\r\nCaminho_Base_Dados=" + base.toUtf8() + "\r\n", noSection},
         {"no Ano", "[VORN]\r\nCaminho_Base_Dados=" + base.toUtf8() + "\r\n",
          inSection + QStringLiteral("falta a chave \"Ano\" (o ano do exercício, por exemplo Ano=2009).")},
