@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include "common/Error.h"
+#include "model/DocumentReading.h"
 
 namespace lrf::compare {
 
@@ -40,25 +40,15 @@ private:
         return read;
     }
 
-    QString shared(const QString& text) {
-        const auto found = texts_.constFind(text);
-        if (found != texts_.constEnd())
-            return *found;
-        texts_.insert(text);
-        return text;
-    }
+    QString shared(const QString& text) { return texts_.shared(text); }
 
     [[noreturn]] void fail(const QString& reason) const {
-        QString where;
-        if (reader_.lineNumber() > 0)
-            where = QStringLiteral(" (linha %1)").arg(reader_.lineNumber());
-        throw Error(QStringLiteral("Arquivo XML \"%1\" inválido: %2%3")
-                        .arg(QDir::toNativeSeparators(fileName_), reason, where));
+        model::throwInvalidDocumentXml(reader_, fileName_, reason);
     }
 
     QXmlStreamReader reader_;
     QString fileName_;
-    QSet<QString> texts_;
+    model::SharedTexts texts_;
 };
 
 }  // namespace

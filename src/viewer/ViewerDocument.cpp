@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include "common/Error.h"
+#include "model/DocumentReading.h"
 
 namespace lrf::viewer {
 
@@ -82,26 +82,15 @@ private:
         return reader_.attributes().value(QLatin1StringView(name)).toString();
     }
 
-    QString shared(const char* name) {
-        const QString text = attribute(name);
-        const auto found = texts_.constFind(text);
-        if (found != texts_.constEnd())
-            return *found;
-        texts_.insert(text);
-        return text;
-    }
+    QString shared(const char* name) { return texts_.shared(attribute(name)); }
 
     [[noreturn]] void fail(const QString& reason) const {
-        QString where;
-        if (reader_.lineNumber() > 0)
-            where = QStringLiteral(" (linha %1)").arg(reader_.lineNumber());
-        throw Error(QStringLiteral("Arquivo XML \"%1\" inválido: %2%3")
-                        .arg(QDir::toNativeSeparators(fileName_), reason, where));
+        model::throwInvalidDocumentXml(reader_, fileName_, reason);
     }
 
     QXmlStreamReader reader_;
     QString fileName_;
-    QSet<QString> texts_;
+    model::SharedTexts texts_;
 };
 
 }  // namespace
