@@ -350,6 +350,9 @@ TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
         "SELECT COALESCE(SUM(A.DOTAC),0) + COALESCE(SUM(A.ALTDO),0) AS ATUALIZADO, SUM(A.EMPMES) AS "
         "EMPENHADO "
         "FROM DESPESA_NIVEL('01.01.2009','31.03.2009') A INNER JOIN DESDIS B ON B.FICHA = A.FICHA ");
+    const QString pairGroup = QStringLiteral(
+        "SELECT B.FUNCAO,B.SUBFUNCAO, COALESCE(SUM(A.DOTAC) + SUM(A.ALTDO),0) AS DOTACAO "
+        "FROM DESPESA_NIVEL('01.01.2009','31.03.2009') A INNER JOIN DESDIS B ON B.FICHA = A.FICHA ");
     struct Case {
         const char* name;
         QString sql;
@@ -369,6 +372,18 @@ TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
              "select (coalesce(sum(a.orcada_atual),0)) as atualizada from receita_nivel ('01.01.2009',"
              "'28.02.2009') a inner join recdis b on b.ficha = a.ficha where b.empresa = '1'"),
          true},
+        {"one pair's group, without the intra-budgetary allocation",
+         pairGroup + QStringLiteral("WHERE B.FUNCAO = '04' AND B.SUBFUNCAO = '122' AND B.MODALIDADE <> '91' "
+                                    "AND B.EMPRESA = '1' GROUP BY B.FUNCAO, B.SUBFUNCAO"),
+         true},
+        {"a pair without allocations: no group, no row",
+         pairGroup + QStringLiteral("WHERE B.FUNCAO = '04' AND B.SUBFUNCAO = '122' AND B.EMPRESA = '2' "
+                                    "GROUP BY B.FUNCAO, B.SUBFUNCAO"),
+         true},
+        {"grouped by a column no condition fixes",
+         pairGroup + QStringLiteral("WHERE B.FUNCAO = '04' GROUP BY B.FUNCAO, B.SUBFUNCAO"), false},
+        {"a column without grouping",
+         pairGroup + QStringLiteral("WHERE B.FUNCAO = '04' AND B.SUBFUNCAO = '122'"), false},
         {"an OR", expense + QStringLiteral("WHERE B.EMPRESA = '1' OR B.EMPRESA = '2'"), false},
         {"a value the engine converts", expense + QStringLiteral("WHERE B.EMPRESA = 'x'"), false},
         {"another aggregate",
@@ -384,10 +399,9 @@ TEST_F(GenerateRunTest, ReuseAnswersAsTheEngineOrLeavesTheStatementToIt) {
             continue;
         const db::Result engine = connection.query(each.sql);
         ASSERT_EQ(answer->columns.size(), engine.columns.size());
-        for (qsizetype column = 0; column < engine.columns.size(); ++column) {
+        for (qsizetype column = 0; column < engine.columns.size(); ++column)
             EXPECT_EQ(answer->columns.at(column).name, engine.columns.at(column).name);
-            EXPECT_EQ(answer->rows.at(0).at(column), engine.rows.at(0).at(column));
-        }
+        EXPECT_EQ(answer->rows, engine.rows);
     }
     connection.commit();
 }

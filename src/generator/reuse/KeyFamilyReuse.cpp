@@ -21,7 +21,8 @@ struct StatementFamily {
 namespace {
 
 // A condition of the statement; a candidate key is "<alias>.<column> = '<value>'", the column
-// qualified so that it names the same column in the select list and the grouping.
+// qualified so that it names the same column in the select list and the grouping, or
+// "EXTRACT(MONTH FROM <alias>.<column>) = '<value>'" (or YEAR, DAY): a month is a key too.
 struct Condition {
     QString text;
     QString column;  // empty when not a candidate
@@ -43,15 +44,6 @@ struct Statement {
     QString withoutRows() const;
 };
 
-// Words that make the statement one the reuse does not take apart: another form of select, an
-// OR or a BETWEEN whose AND is not a conjunction, a CASE that may hide one.
-const QSet<QString> kUnhandledWords{
-    QStringLiteral("DISTINCT"), QStringLiteral("FIRST"), QStringLiteral("SKIP"),  QStringLiteral("ALL"),
-    QStringLiteral("HAVING"),   QStringLiteral("UNION"), QStringLiteral("PLAN"),  QStringLiteral("ROWS"),
-    QStringLiteral("FOR"),      QStringLiteral("WITH"),  QStringLiteral("INTO"),  QStringLiteral("OR"),
-    QStringLiteral("BETWEEN"),  QStringLiteral("CASE"),  QStringLiteral("LIMIT"), QStringLiteral("FETCH"),
-    QStringLiteral("OFFSET")};
-
 // Whether a select item adds rows up. Without grouping, one such item makes the statement give
 // exactly one row: the engine refuses bare columns beside it.
 bool anyItemAggregates(const QString& items) {
@@ -63,58 +55,22 @@ bool anyItemAggregates(const QString& items) {
     return false;
 }
 
-// The word at index i followed by the word "BY".
-bool isClause(const QList<TopLevelWord>& words, qsizetype i, const char* first) {
-    return words.at(i).upper == QLatin1String(first) && i + 1 < words.size() &&
-           words.at(i + 1).upper == QLatin1String("BY");
-}
-
 std::optional<Statement> parsed(const QString& sql) {
-    static const QRegularExpression candidate(QStringLiteral("^(\\w+\\.\\w+)\\s*=\\s*'([0-9.,/:_\\- ]*)'$"));
-    const QString text = sql.trimmed();
-    const QList<TopLevelWord> words = topLevelWords(text);
-    if (words.isEmpty() || words.first().upper != QLatin1String("SELECT") || words.first().at != 0)
+    static const QRegularExpression candidate(
+        QStringLiteral(
+            "^(\\w+\\.\\w+|EXTRACT\\s*\\(\\s*(?:YEAR|MONTH|DAY)\\s+FROM\\s+\\w+\\.\\w+\\s*\\))\\s*=\\s*"
+            "'([0-9.,/:_\\- ]*)'$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::optional<SelectClauses> clauses = selectClauses(sql);
+    if (!clauses)
         return std::nullopt;
-    qsizetype from = -1, where = -1, group = -1, order = -1;
-    qsizetype last = 0;  // the clauses come in this order, each once
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QString& word = words.at(i).upper;
-        if (kUnhandledWords.contains(word) || word == QLatin1String("SELECT"))
-            return std::nullopt;
-        qsizetype* clause = nullptr;
-        if (word == QLatin1String("FROM"))
-            clause = &from;
-        else if (word == QLatin1String("WHERE"))
-            clause = &where;
-        else if (isClause(words, i, "GROUP"))
-            clause = &group;
-        else if (isClause(words, i, "ORDER"))
-            clause = &order;
-        if (!clause)
-            continue;
-        if (*clause >= 0 || i < last)
-            return std::nullopt;
-        *clause = i;
-        last = i;
-    }
-    if (from < 0 || where < 0)
-        return std::nullopt;
-    const auto start = [&](qsizetype word, int length) { return words.at(word).at + length; };
-    const auto end = [&](std::initializer_list<qsizetype> following) {
-        for (const qsizetype word : following)
-            if (word >= 0)
-                return words.at(word).at;
-        return text.size();
-    };
     Statement statement;
-    statement.items = text.mid(6, words.at(from).at - 6).trimmed();
-    statement.from = text.mid(start(from, 4), end({where}) - start(from, 4)).trimmed();
-    const QString conditions = text.mid(start(where, 5), end({group, order}) - start(where, 5));
-    if (group >= 0)
-        statement.groupBy = text.mid(start(group + 1, 2), end({order}) - start(group + 1, 2)).trimmed();
-    if (order >= 0)
-        statement.orderBy = text.mid(start(order + 1, 2)).trimmed();
-    if (group < 0 && !anyItemAggregates(statement.items))
+    statement.items = clauses->items;
+    statement.from = clauses->from;
+    statement.groupBy = clauses->groupBy;
+    statement.orderBy = clauses->orderBy;
+    const QString& conditions = clauses->where;
+    if (statement.groupBy.isEmpty() && !anyItemAggregates(statement.items))
         return std::nullopt;
 
     QStringList shape{statement.items, statement.from};

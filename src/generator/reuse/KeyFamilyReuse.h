@@ -20,7 +20,8 @@ struct StatementFamily;
 //   SELECT <items> FROM <from> WHERE <condition> AND ... [GROUP BY <keys>] [ORDER BY <order>]
 //
 // that is grouped, or sums without grouping (one row), with conditions <alias>.<column> = '<value>'
-// (values of digits and punctuation only, which collations compare as written),
+// or EXTRACT(MONTH|YEAR|DAY FROM <alias>.<column>) = '<value>' (values of digits and punctuation
+// only, which collations compare as written),
 // belongs to the family of the statements with the same text apart from those values. The first
 // statement of a family goes to the engine as written. At the second, the conditions whose values
 // changed become keys: the statement without them, grouped also by their columns, is sent once, and

@@ -1,6 +1,7 @@
 #include "generator/reuse/StatementText.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace lrf::generator {
 namespace {
@@ -42,6 +43,20 @@ void walkTopLevel(const QString& text, Visit visit) {
 
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// Words that make a select one of another form than SelectClauses describes.
+const QSet<QString> kOtherFormWords{
+    QStringLiteral("DISTINCT"), QStringLiteral("FIRST"), QStringLiteral("SKIP"),  QStringLiteral("ALL"),
+    QStringLiteral("HAVING"),   QStringLiteral("UNION"), QStringLiteral("PLAN"),  QStringLiteral("ROWS"),
+    QStringLiteral("FOR"),      QStringLiteral("WITH"),  QStringLiteral("INTO"),  QStringLiteral("OR"),
+    QStringLiteral("BETWEEN"),  QStringLiteral("CASE"),  QStringLiteral("LIMIT"), QStringLiteral("FETCH"),
+    QStringLiteral("OFFSET"),   QStringLiteral("SELECT")};
+
+// The word at index i followed by the word "BY".
+bool isClause(const QList<TopLevelWord>& words, qsizetype i, const char* first) {
+    return words.at(i).upper == QLatin1String(first) && i + 1 < words.size() &&
+           words.at(i + 1).upper == QLatin1String("BY");
 }
 
 }  // namespace
@@ -87,6 +102,53 @@ QStringList splitConjunction(const QString& text) {
     }
     pieces.append(text.mid(start));
     return pieces;
+}
+
+std::optional<SelectClauses> selectClauses(const QString& sql) {
+    const QString text = sql.trimmed();
+    const QList<TopLevelWord> words = topLevelWords(text);
+    if (words.isEmpty() || words.first().upper != QLatin1String("SELECT") || words.first().at != 0)
+        return std::nullopt;
+    qsizetype from = -1, where = -1, group = -1, order = -1;
+    qsizetype last = 0;  // the clauses come in this order, each once
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i).upper;
+        if (kOtherFormWords.contains(word))
+            return std::nullopt;
+        qsizetype* clause = nullptr;
+        if (word == QLatin1String("FROM"))
+            clause = &from;
+        else if (word == QLatin1String("WHERE"))
+            clause = &where;
+        else if (isClause(words, i, "GROUP"))
+            clause = &group;
+        else if (isClause(words, i, "ORDER"))
+            clause = &order;
+        if (!clause)
+            continue;
+        if (*clause >= 0 || i < last)
+            return std::nullopt;
+        *clause = i;
+        last = i;
+    }
+    if (from < 0 || where < 0)
+        return std::nullopt;
+    const auto start = [&](qsizetype word, int length) { return words.at(word).at + length; };
+    const auto end = [&](std::initializer_list<qsizetype> following) {
+        for (const qsizetype word : following)
+            if (word >= 0)
+                return words.at(word).at;
+        return text.size();
+    };
+    SelectClauses clauses;
+    clauses.items = text.mid(6, words.at(from).at - 6).trimmed();
+    clauses.from = text.mid(start(from, 4), end({where}) - start(from, 4)).trimmed();
+    clauses.where = text.mid(start(where, 5), end({group, order}) - start(where, 5)).trimmed();
+    if (group >= 0)
+        clauses.groupBy = text.mid(start(group + 1, 2), end({order}) - start(group + 1, 2)).trimmed();
+    if (order >= 0)
+        clauses.orderBy = text.mid(start(order + 1, 2)).trimmed();
+    return clauses;
 }
 
 QString outsideQuotesAndSubqueries(const QString& text) {
@@ -154,8 +216,11 @@ std::optional<bool> matchesLiteral(const db::Column& column, const QVariant& val
 }
 
 bool sameColumn(const db::Column& a, const db::Column& b) {
-    return a.name == b.name && a.type == b.type && a.width == b.width && a.scale == b.scale &&
-           a.nullable == b.nullable;
+    return a.name == b.name && sameValues(a, b) && a.nullable == b.nullable;
+}
+
+bool sameValues(const db::Column& a, const db::Column& b) {
+    return a.type == b.type && a.width == b.width && a.scale == b.scale;
 }
 
 }  // namespace lrf::generator

@@ -28,6 +28,22 @@ struct TopLevelWord {
 // a name after a "." (a qualified column) is not one.
 QList<TopLevelWord> topLevelWords(const QString& text);
 
+// The clauses of a select of the simple form
+//
+//   SELECT <items> FROM <from> WHERE <where> [GROUP BY <groupBy>] [ORDER BY <orderBy>]
+//
+// each once and in this order at the top level, with no DISTINCT, UNION, HAVING, OR, BETWEEN,
+// CASE or the like at the top level (an OR or a BETWEEN makes an AND no conjunction, a CASE may
+// hide one); nothing for a statement of any other form.
+struct SelectClauses {
+    QString items;
+    QString from;
+    QString where;
+    QString groupBy;  // empty when not grouped
+    QString orderBy;  // empty when not ordered
+};
+std::optional<SelectClauses> selectClauses(const QString& sql);
+
 // The text without its quoted parts and its subqueries "(SELECT …)".
 QString outsideQuotesAndSubqueries(const QString& text);
 
@@ -44,5 +60,8 @@ std::optional<bool> matchesLiteral(const db::Column& column, const QVariant& val
 
 // Whether two fetched columns are described alike (name, type, width, scale, nullability).
 bool sameColumn(const db::Column& a, const db::Column& b);
+
+// Whether two fetched columns hold values alike (type, width, scale), whatever their names.
+bool sameValues(const db::Column& a, const db::Column& b);
 
 }  // namespace lrf::generator

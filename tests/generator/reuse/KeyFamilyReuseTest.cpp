@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "EngineSnapshotTest.h"
 #include "QStringPrinter.h"
-#include "TestDatabase.h"
 #include "generator/reuse/KeyFamilyReuse.h"
-#include "generator/reuse/StatementText.h"
 
 using namespace lrf;
 using namespace lrf::generator;
@@ -12,46 +11,32 @@ namespace {
 
 // Allocations with a court group and code (text), a function (CHAR, padded), an entity (integer)
 // and a note (text blob); movements on them with amounts that add up exactly in any order,
-// distinct per allocation, sub-commitment and month, some of them null.
+// distinct per allocation, sub-commitment and month (dated in it), some of them null.
 const QString kSchema = QStringLiteral(R"(
 CREATE TABLE ALOC (FICHA INTEGER NOT NULL, GRUPO VARCHAR(3), CODIGO VARCHAR(9), FUNCAO CHAR(3), EMPRESA INTEGER, NOTA BLOB SUB_TYPE TEXT);
-CREATE TABLE MOV (ID INTEGER NOT NULL, FICHA INTEGER, SUB INTEGER, MES INTEGER, VALOR DOUBLE PRECISION);
+CREATE TABLE MOV (ID INTEGER NOT NULL, FICHA INTEGER, SUB INTEGER, MES INTEGER, VALOR DOUBLE PRECISION, DIA DATE);
 INSERT INTO ALOC VALUES (1, '10', '1.00', '04', 1, '1');
 INSERT INTO ALOC VALUES (2, '10', '2.00', '04', 2, '2');
 INSERT INTO ALOC VALUES (3, '20', '1.00', '12', 1, '3');
 INSERT INTO ALOC VALUES (4, '20', '1.00', '12', 3, '4');
 INSERT INTO ALOC VALUES (5, NULL, NULL, NULL, NULL, NULL);
-INSERT INTO MOV VALUES (1, 1, 1, 3, 100.25);
-INSERT INTO MOV VALUES (2, 1, 1, 3, 7.5);
-INSERT INTO MOV VALUES (3, 1, 2, 3, 30.75);
-INSERT INTO MOV VALUES (4, 1, 1, 4, 1000);
-INSERT INTO MOV VALUES (5, 2, 1, 3, 2000.5);
-INSERT INTO MOV VALUES (6, 2, 2, 3, NULL);
-INSERT INTO MOV VALUES (7, 3, 4, 3, 40000.25);
-INSERT INTO MOV VALUES (8, 4, 3, 3, 500000.125);
-INSERT INTO MOV VALUES (9, 4, 3, 3, -0.125);
-INSERT INTO MOV VALUES (10, 5, 1, 3, 9.75);
+INSERT INTO MOV VALUES (1, 1, 1, 3, 100.25, '2009-03-11');
+INSERT INTO MOV VALUES (2, 1, 1, 3, 7.5, '2009-03-12');
+INSERT INTO MOV VALUES (3, 1, 2, 3, 30.75, '2009-03-13');
+INSERT INTO MOV VALUES (4, 1, 1, 4, 1000, '2009-04-14');
+INSERT INTO MOV VALUES (5, 2, 1, 3, 2000.5, '2009-03-15');
+INSERT INTO MOV VALUES (6, 2, 2, 3, NULL, '2009-03-16');
+INSERT INTO MOV VALUES (7, 3, 4, 3, 40000.25, '2009-03-17');
+INSERT INTO MOV VALUES (8, 4, 3, 3, 500000.125, '2009-03-18');
+INSERT INTO MOV VALUES (9, 4, 3, 3, -0.125, '2009-03-19');
+INSERT INTO MOV VALUES (10, 5, 1, 3, 9.75, NULL);
 )");
 
 const QString kJoin = QStringLiteral(" FROM MOV M INNER JOIN ALOC B ON B.FICHA = M.FICHA ");
 
-bool sameResults(const db::Result& a, const db::Result& b) {
-    if (a.columns.size() != b.columns.size() || a.rows != b.rows)
-        return false;
-    for (qsizetype i = 0; i < a.columns.size(); ++i)
-        if (!sameColumn(a.columns.at(i), b.columns.at(i)))
-            return false;
-    return true;
-}
-
-class KeyFamilyReuseTest : public ::testing::Test {
+class KeyFamilyReuseTest : public test::EngineSnapshotTest {
 protected:
-    void SetUp() override { database.connection().startTransaction(db::TransactionMode::ReadOnlySnapshot); }
-    void TearDown() override { database.connection().commit(); }
-
-    db::Result engine(const QString& sql) { return database.connection().query(sql); }
-
-    test::TestDatabase database{kSchema};
+    KeyFamilyReuseTest() : EngineSnapshotTest(kSchema) {}
 };
 
 // A family of statements, each built from its values; the reuse answers each one as the engine
@@ -100,6 +85,14 @@ TEST_F(KeyFamilyReuseTest, EveryStatementOfAFamilyGetsWhatTheEngineGivesIt) {
          },
          {{"1", "04"}, {"01", "04 "}, {"3", "12"}, {" 1", "12"}, {"2", "4"}},
          3},  // as written, widened, the sums of no rows ('4' is not '04')
+        {"the month of a date as a key",
+         [](const QStringList& v) {
+             return QStringLiteral("SELECT SUM(M.VALOR) AS S") + kJoin +
+                    QStringLiteral("WHERE EXTRACT(MONTH FROM M.DIA) = '%1' AND B.GRUPO = '%2'")
+                        .arg(v[0], v[1]);
+         },
+         {{"03", "10"}, {"3", "10"}, {"04", "10"}, {"03", "20"}, {"05", "20"}},
+         4},  // as written; widened on the month; again on month and group; the sums of no rows
         {"a value the engine converts goes to it as written",
          [](const QStringList& v) {
              return QStringLiteral("SELECT SUM(M.VALOR) AS S") + kJoin +
