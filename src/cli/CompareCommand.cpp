@@ -22,7 +22,10 @@ CommandSpec CompareCommand::spec() const {
                         {QStringLiteral("B"), QStringLiteral("O segundo documento, ou a pasta que o tem.")}},
         .options = {{QStringLiteral("tsv"),
                      {},
-                     QStringLiteral("Uma linha por diferença, separada por tabulações, para scripts.")}},
+                     QStringLiteral(
+                         "Uma linha por diferença, separada por tabulações, com cabeçalho, para "
+                         "scripts; as colunas *_ocorrencia separam tipos, contas ou periodicidades "
+                         "que repetem o nome de um irmão (1 para o primeiro, 2 para a repetição).")}},
         .examples = {QStringLiteral("lrf compare antes/lrfcapturacontas.xml depois"),
                      QStringLiteral(
                          "lrf compare saida/entidade-0/bimestre-1 saida/entidade-0/bimestre-2 --tsv")},

@@ -155,11 +155,18 @@ void writeComparisonText(const Comparison& comparison, QTextStream& out) {
 
 void writeComparisonTsv(const Comparison& comparison, QTextStream& out) {
     out << "situacao\tcadastro\topcao\topcao_id\ttipo\ttipo_valor\ttipo_id\tconta\tconta_valor\tconta_id\t"
-           "periodicidade\tdados\tvalor_a\tvalor_b\tdiferenca\n";
+           "periodicidade\tdados\tvalor_a\tvalor_b\tdiferenca\ttipo_ocorrencia\tconta_ocorrencia\t"
+           "periodicidade_ocorrencia\n";
     for (const Difference& difference : comparison.differences) {
         const auto field = [&difference](const char* element, QString PathStep::*member) {
             const PathStep* step = difference.step(QString::fromLatin1(element));
             return step ? tsvField(step->*member) : QString();
+        };
+        // Siblings of the same name and value (two periodicidades of one period in a conta) are
+        // told apart by their turn: 1 for the first.
+        const auto occurrence = [&difference](const char* element) {
+            const PathStep* step = difference.step(QString::fromLatin1(element));
+            return step ? QString::number(step->repeat + 1) : QString();
         };
         const QStringList fields = {
             difference.presence == Presence::Both      ? QStringLiteral("diferente")
@@ -179,6 +186,9 @@ void writeComparisonTsv(const Comparison& comparison, QTextStream& out) {
             difference.valueA,
             difference.valueB,
             difference.difference(),
+            occurrence("tipo"),
+            occurrence("conta"),
+            occurrence("periodicidade"),
         };
         out << fields.join(QLatin1Char('\t')) << '\n';
     }

@@ -135,6 +135,14 @@ TEST(CompareRepeatedNames, MatchesTheNthOfANameWithTheNth) {
     EXPECT_EQ(differences[0].valueB, QStringLiteral("25.00"));
     EXPECT_EQ(differences[0].step(QStringLiteral("periodicidade"))->repeat, 1);
     EXPECT_EQ(differences[0].step(QStringLiteral("periodicidade"))->indexA, 1);
+
+    QString tsv;
+    QTextStream out(&tsv);
+    writeComparisonTsv(Comparison{{}, {}, differences}, out);
+    out.flush();
+    EXPECT_TRUE(
+        tsv.split(QLatin1Char('\n')).value(1).endsWith(QStringLiteral("\t20.00\t25.00\t5.00\t1\t1\t2")))
+        << tsv.toStdString();
 }
 
 TEST(ComparisonReport, NamesBothDocumentsAndTellsEachDifferenceContaByConta) {
@@ -175,7 +183,7 @@ TEST(ComparisonReport, NamesBothDocumentsAndTellsEachDifferenceContaByConta) {
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2],
               QStringLiteral("diferente\tReceitas\tRealizada\t1\tCorrentes\t101\t10\tISS\t1.2\t101\t1\t"
-                             "valor_realizado\t300.00\t1310.50\t1010.50"));
+                             "valor_realizado\t300.00\t1310.50\t1010.50\t1\t1\t1"));
 }
 
 TEST(CompareErrors, NamesTheDocumentThatCannotBeCompared) {
