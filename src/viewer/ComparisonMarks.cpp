@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "common/BrazilianLocale.h"
+#include "viewer/ColumnText.h"
 
 namespace lrf::viewer {
 
@@ -45,10 +46,24 @@ QString columnOf(const Difference& difference, const DisplayTable& table) {
     return kNameColumn;
 }
 
+// What only B has inside a conta that A shows has no cell of its own in A's table: it is told on
+// the conta's name.
+QString onlyInOtherText(const Difference& difference) {
+    const PathStep& last = difference.path.last();
+    if (last.element == QStringLiteral("periodicidade"))
+        return QStringLiteral("O outro documento tem também a periodicidade %1").arg(last.properties);
+    const PathStep* period = difference.step(QStringLiteral("periodicidade"));
+    return QStringLiteral("O outro documento tem também %1: %2 (periodicidade %3)")
+        .arg(figureHeading(last.properties), brazilian(difference.valueB),
+             period ? period->properties : QString());
+}
+
 QString markText(const Difference& difference) {
     if (difference.presence == Presence::Both)
         return QStringLiteral("No outro documento: %1 (diferença %2)")
             .arg(brazilian(difference.valueB), brazilian(difference.difference()));
+    if (difference.presence == Presence::OnlyInB)
+        return onlyInOtherText(difference);
     const QString& element = difference.path.last().element;
     return element == QStringLiteral("dados") ? QStringLiteral("Figura que o outro documento não tem")
            : element == QStringLiteral("periodicidade")
@@ -64,10 +79,11 @@ CellMarks ComparisonMarks::marksFor(const TipoPosition& position, const DisplayT
         return marks;
     for (const Difference& difference : comparison_.differences) {
         const PathStep* conta = difference.step(QStringLiteral("conta"));
-        if (difference.presence == Presence::OnlyInB || !conta || conta->indexA < 0 ||
-            !inTipo(difference, position))
-            continue;
-        const MarkedCell cell{conta->indexA, columnOf(difference, table)};
+        if (!conta || conta->indexA < 0 || !inTipo(difference, position))
+            continue;  // a conta only in B has no row here: the summary counts it
+        const MarkedCell cell{conta->indexA, difference.presence == Presence::OnlyInB
+                                                 ? kNameColumn
+                                                 : columnOf(difference, table)};
         const QString text = markText(difference);
         marks[cell] = marks.contains(cell) ? marks[cell] + QLatin1Char('\n') + text : text;
     }

@@ -26,7 +26,8 @@ public:
     const compare::Comparison& comparison() const { return comparison_; }
 
     // The marks of the tipo at the menu position, on its display table: a changed figure shows
-    // B's value; a figure, periodicidade or conta only in A says so.
+    // B's value; a figure, periodicidade or conta only in A says so; a figure or periodicidade
+    // only in B is told on its conta's name.
     CellMarks marksFor(const TipoPosition& position, const DisplayTable& table) const;
 
     // "Comparado com …: N figuras diferentes (M neste tipo); …".

@@ -43,9 +43,10 @@ test::FigureSpec figure(const char* properties, const char* value) {
 }
 
 // A document of one tipo of three contas, two periodicidades each, every amount its own; the
-// other document changes two figures of it and lacks one conta of another tipo.
-QList<test::CadastroSpec> document(const char* jurosLiquidado2, const char* pessoalEmpenhado1,
-                                   bool withIptu) {
+// other document changes two figures of it, lacks one conta of another tipo and has one figure
+// more (Amortização's paid amount).
+QList<test::CadastroSpec> document(const char* jurosLiquidado2, const char* pessoalEmpenhado1, bool withIptu,
+                                   const char* amortizacaoPago = nullptr) {
     const test::ContaSpec pessoal{
         QStringLiteral("Pessoal e Encargos Sociais dos Servidores Ativos"),
         QStringLiteral("3.1"),
@@ -58,12 +59,14 @@ QList<test::CadastroSpec> document(const char* jurosLiquidado2, const char* pess
         QStringLiteral("12"),
         {{1, {figure("valor_empenhado", "1201.00"), figure("valor_liquidado", "201.50")}},
          {2, {figure("valor_empenhado", "202.00"), figure("valor_liquidado", jurosLiquidado2)}}}};
-    const test::ContaSpec amortizacao{
+    test::ContaSpec amortizacao{
         QStringLiteral("Amortização"),
         QStringLiteral("4.6"),
         QStringLiteral("13"),
         {{1, {figure("valor_empenhado", "0.00"), figure("valor_liquidado", "0.00")}},
          {2, {figure("valor_empenhado", "0.00"), figure("valor_liquidado", "0.00")}}}};
+    if (amortizacaoPago)
+        amortizacao.periodicidades[0].dados.append(figure("valor_pago", amortizacaoPago));
     QList<test::ContaSpec> receitas;
     if (withIptu)
         receitas.append({QStringLiteral("IPTU"),
@@ -107,7 +110,7 @@ protected:
         window->setReportPreview(
             [this](QWidget*, const ReportContent& content) { printedMarks = content.markedCells; });
         test::writeTestDocument(shown.path(), document("202.50", "101.00", true));
-        test::writeTestDocument(other.path(), document("210.00", "99.99", false));
+        test::writeTestDocument(other.path(), document("210.00", "99.99", false, "1500.25"));
         chosenFolder = shown.path();
         click(QStringLiteral("EdtLocalButton"));
         click(QStringLiteral("btnCarregar"));
@@ -202,19 +205,22 @@ TEST_F(ViewerCompareChartTest, ComparingMarksEachFigureThatDiffersWithTheOtherVa
                           .data(Qt::ToolTipRole)
                           .toString()
                           .contains(QStringLiteral("outro documento"));
-    EXPECT_EQ(marked, 2) << "the same figures carry no mark";
+    EXPECT_EQ(cell(2, QStringLiteral("Name"), Qt::ToolTipRole).toString(),
+              QStringLiteral("O outro documento tem também Valor pago: 1.500,25 (periodicidade 1)"));
+    EXPECT_EQ(marked, 3) << "the same figures carry no mark";
 
     auto* summary = control<QLabel>(QStringLiteral("lblComparacao"));
     EXPECT_TRUE(summary->isVisible());
     EXPECT_EQ(summary->text(),
-              QStringLiteral("Comparado com %1: 2 figuras diferentes (2 células marcadas neste "
-                             "tipo); 1 só neste documento.")
+              QStringLiteral("Comparado com %1: 2 figuras diferentes (3 células marcadas neste "
+                             "tipo); 1 só neste documento; 1 só no outro.")
                   .arg(QDir::toNativeSeparators(other.path() + QStringLiteral("/lrfcapturacontas.xml"))));
 
     click(QStringLiteral("btnImprimir"));
     ASSERT_TRUE(printedMarks.has_value());
     EXPECT_EQ(*printedMarks, (QSet<std::pair<int, QString>>{{1, QStringLiteral("valor_liquidado_2")},
-                                                            {0, QStringLiteral("valor_empenhado_1")}}));
+                                                            {0, QStringLiteral("valor_empenhado_1")},
+                                                            {2, QStringLiteral("Name")}}));
 
     // Loading a document again forgets the comparison.
     click(QStringLiteral("btnCarregar"));
