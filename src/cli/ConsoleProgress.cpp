@@ -74,6 +74,8 @@ void ConsoleProgress::update(Change change) {
 
 QString ConsoleProgress::frame() const {
     QString text = QLatin1Char('[') + elapsedText(elapsed_.elapsed()) + QStringLiteral("] ");
+    if (!item_.isEmpty())
+        text += item_ + QLatin1Char(' ');
     if (counter_[1] > 0)
         text += QStringLiteral("[%1/%2] ").arg(counter_[0]).arg(counter_[1]);
     text += step_;

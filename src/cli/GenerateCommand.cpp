@@ -80,6 +80,16 @@ QString documentName(const generator::BatchDocument& document) {
 int runBatch(const CommandArguments& arguments, exercise::DataModule& dataModule, ConsoleMessages& messages,
              Console& console, const QList<generator::BatchDocument>& documents, const QString& folder) {
     ConsoleProgress progress(console, arguments.isSet(QStringLiteral("quiet")));
+    // The documents run in the order given: each one's end announces the next.
+    qsizetype next = 0;
+    const auto announceNext = [&] {
+        if (next < documents.size())
+            progress.setItem(QStringLiteral("Documento %1 de %2 (%3)")
+                                 .arg(next + 1)
+                                 .arg(documents.size())
+                                 .arg(documentName(documents.at(next))));
+    };
+    announceNext();
     QTextStream out(stdout);
     const generator::BatchSummary summary = generator::generateBatch(
         dataModule, progress, messages,
@@ -93,6 +103,8 @@ int runBatch(const CommandArguments& arguments, exercise::DataModule& dataModule
             else
                 console.printLine(
                     QStringLiteral("Não gerado (%1): %2").arg(documentName(result.document), result.error));
+            ++next;
+            announceNext();
         });
     console.closeProgress();
     bool refusedOnly = true;

@@ -56,6 +56,22 @@ TEST(ConsoleProgress, ALogGetsPlainLinesPerStepAndTheCounterAtItsEnd) {
     EXPECT_EQ(lines[17], QStringLiteral("OK: Arquivo XML Gerado com Sucesso!!!"));
 }
 
+TEST(ConsoleProgress, TheItemOfAListStandsBeforeTheCounter) {
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    Console console(device, false, 60);
+    {
+        ConsoleProgress progress(console);
+        progress.setItem(QStringLiteral("Documento 2 de 24 (entidade 0, bimestre 2)"));
+        progress.setProgress(0, 0, 16);
+        progress.setStatus(0, QStringLiteral("Receitas"));
+    }
+    EXPECT_TRUE(
+        QString::fromUtf8(device.data())
+            .endsWith(QStringLiteral("] Documento 2 de 24 (entidade 0, bimestre 2) [0/16] Receitas\n")))
+        << device.data().toStdString();
+}
+
 TEST(ConsoleProgress, ALongCounterIsLoggedByTwentiethsNotByRow) {
     QBuffer device;
     device.open(QIODevice::WriteOnly);
