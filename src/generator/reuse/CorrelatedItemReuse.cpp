@@ -205,8 +205,10 @@ std::optional<db::Result> CorrelatedItemReuse::answer(const QString& sql) {
         forms_.insert(parts->form, result.columns);
         return result;
     }
+    // A copy: the parts may take apart statements of other forms, which adds to forms_.
+    const QList<db::Column> columns = *form;
     try {
-        return putTogether(*parts, *form, part_);
+        return putTogether(*parts, columns, part_);
     } catch (const Error&) {
         refused_.insert(parts->form);  // the engine takes each statement of the form as written
         return std::nullopt;

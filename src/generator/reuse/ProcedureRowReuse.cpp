@@ -146,10 +146,10 @@ std::optional<QList<int>> fixedGrouping(const QString& text, const db::Result& a
 ProcedureRowReuse::ProcedureRowReuse(Fetch fetch) : fetch_(std::move(fetch)) {}
 
 const db::Result& ProcedureRowReuse::fetched(const QString& sql) {
-    auto found = results_.constFind(sql);
-    if (found == results_.constEnd())
-        found = results_.insert(sql, fetch_(sql));
-    return *found;
+    auto found = results_.find(sql);
+    if (found == results_.end())
+        found = results_.emplace(sql, fetch_(sql)).first;
+    return found->second;
 }
 
 std::optional<db::Result> ProcedureRowReuse::answer(const QString& sql) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "db/Database.h"
 
@@ -38,7 +38,8 @@ private:
     const db::Result& fetched(const QString& sql);
 
     Fetch fetch_;
-    QHash<QString, db::Result> results_;
+    // A node container: the rows of one statement stay where they are while another is added.
+    std::unordered_map<QString, db::Result> results_;
 };
 
 }  // namespace lrf::generator
