@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "dataset/Dataset.h"
 
@@ -41,6 +42,27 @@ Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName);
 
 // Reads a data file; a missing or unreadable file is a PacketError naming it.
 Dataset loadDataPacket(const QString& path);
+
+namespace packet {
+struct Level;
+}
+
+// A packet read and parsed once, for a reader that takes the same file again and again (a
+// generation asks a manual-entry file for many contas): each dataset() is a dataset of its own
+// with the packet's records, as readDataPacket gives it. Copies share the parsed packet, which
+// never changes, so that datasets may be made from it on several threads at once.
+class ParsedDataPacket {
+public:
+    // Throw as readDataPacket and loadDataPacket.
+    ParsedDataPacket(const QByteArray& bytes, const QString& sourceName);
+    static ParsedDataPacket fromFile(const QString& path);
+
+    Dataset dataset() const;
+
+private:
+    std::shared_ptr<const packet::Level> root_;
+    QString source_;
+};
 
 // The packet of every record of the dataset, whatever its filter, in its current values (a
 // merged packet: no change log), UTF-8 with an XML declaration. An edit not yet posted is not

@@ -50,8 +50,8 @@ public:
 
     // Adds the surviving records of the level to the datasets their parents were placed in and
     // returns where every raw row of the level ended up.
-    std::vector<Placement> fill(Level& level, const std::function<Dataset*(const RawRow&)>& target) {
-        const std::vector<int> successor = links(level);
+    std::vector<Placement> fill(const Level& level, const std::function<Dataset*(const RawRow&)>& target) {
+        const auto [successor, state] = links(level);
         std::vector<bool> hasPredecessor(level.rows.size(), false);
         for (size_t i = 0; i < successor.size(); ++i)
             if (successor[i] >= 0)
@@ -70,7 +70,7 @@ public:
                     merged.insert(it.key(), it.value());
                 chain.push_back(s);
             }
-            if (level.rows[chain.back()].state & kDeleted)
+            if (state[chain.back()] & kDeleted)
                 continue;
             Dataset* dataset = target(level.rows[root]);
             if (!dataset)
@@ -81,7 +81,7 @@ public:
         }
 
         for (qsizetype i = 0; i < level.fields.size(); ++i) {
-            Level* child = level.children[static_cast<size_t>(i)].get();
+            const Level* child = level.children[static_cast<size_t>(i)].get();
             if (!child)
                 continue;
             const int field = static_cast<int>(i);
@@ -96,8 +96,9 @@ public:
     }
 
 private:
-    // For each raw row, the row that holds the next state of its record, or -1.
-    static std::vector<int> links(Level& level) {
+    // For each raw row, the row that holds the next state of its record (or -1), and its state
+    // as the row or, without one of its own, the change log says.
+    static std::pair<std::vector<int>, std::vector<int>> links(const Level& level) {
         const int n = static_cast<int>(level.rows.size());
         std::vector<int> successor(static_cast<size_t>(n), -1);
         std::vector<int> state(static_cast<size_t>(n), 0);
@@ -136,10 +137,7 @@ private:
                     open.push_back(i);
             }
         }
-        // The deleted state of a row known only from the log counts as well.
-        for (int i = 0; i < n; ++i)
-            level.rows[static_cast<size_t>(i)].state |= state[static_cast<size_t>(i)] & kDeleted;
-        return successor;
+        return {successor, state};
     }
 
     QList<QVariant> values(const QList<FieldDef>& fields, const QHash<QString, QString>& attributes) const {
@@ -255,26 +253,15 @@ private:
 
 }  // namespace
 
-Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName) {
+ParsedDataPacket::ParsedDataPacket(const QByteArray& bytes, const QString& sourceName) : source_(sourceName) {
     std::unique_ptr<Level> root = packet::parse(bytes, sourceName);
     LevelBuilder::completeFields(*root);
-    Dataset dataset;
-    dataset.setName(sourceName);
-    try {
-        dataset.setFields(root->fields);
-    } catch (const DataError& e) {
-        throw PacketError(sourceName, e.message());
-    }
     if (root->fields.isEmpty())
         throw PacketError(sourceName, QStringLiteral("nenhum campo em METADATA"));
-    dataset.createDataset();
-    LevelBuilder builder(sourceName);
-    builder.fill(*root, [&](const RawRow&) { return &dataset; });
-    dataset.first();
-    return dataset;
+    root_ = std::move(root);
 }
 
-Dataset loadDataPacket(const QString& path) {
+ParsedDataPacket ParsedDataPacket::fromFile(const QString& path) {
     QFile file(path);
     if (!file.exists())
         throw PacketError(path, QStringLiteral("arquivo não encontrado"));
@@ -283,7 +270,30 @@ Dataset loadDataPacket(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw PacketError(path, QStringLiteral("não foi possível ler o arquivo: %1").arg(file.errorString()));
-    return readDataPacket(bytes, path);
+    return ParsedDataPacket(bytes, path);
+}
+
+Dataset ParsedDataPacket::dataset() const {
+    Dataset dataset;
+    dataset.setName(source_);
+    try {
+        dataset.setFields(root_->fields);
+    } catch (const DataError& e) {
+        throw PacketError(source_, e.message());
+    }
+    dataset.createDataset();
+    LevelBuilder builder(source_);
+    builder.fill(*root_, [&](const RawRow&) { return &dataset; });
+    dataset.first();
+    return dataset;
+}
+
+Dataset readDataPacket(const QByteArray& bytes, const QString& sourceName) {
+    return ParsedDataPacket(bytes, sourceName).dataset();
+}
+
+Dataset loadDataPacket(const QString& path) {
+    return ParsedDataPacket::fromFile(path).dataset();
 }
 
 }  // namespace lrf::dataset

@@ -99,7 +99,8 @@ double BlockContext::figure(const QString& sql, const QString& column) {
 std::optional<dataset::Dataset> BlockContext::dataFileRecords(
     const manual::ManualFile& file, const QString& condition,
     manual::ConsolidatedRecords consolidated) const {
-    return manual::entityRecords(file, dataDirectory_, parameters_.entityCode, condition, consolidated);
+    return manual::entityRecordsOf(files_->dataFile(manual::manualFilePath(file, dataDirectory_)), file,
+                                   parameters_.entityCode, condition, consolidated);
 }
 
 model::PeriodicidadeElement& BlockContext::openPeriodicidade() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dataset/Dataset.h"
+#include "generator/RunFiles.h"
 #include "generator/RunParameters.h"
 #include "manual/ManualFiles.h"
 #include "model/AccountModel.h"
@@ -85,6 +86,11 @@ public:
         const manual::ManualFile& file, const QString& condition = {},
         manual::ConsolidatedRecords consolidated = manual::ConsolidatedRecords::EveryEntity) const;
     const QString& dataDirectory() const { return dataDirectory_; }
+    // Any data file's records, read once for the run (none when it does not exist).
+    std::optional<dataset::Dataset> dataFile(const QString& path) const { return files_->dataFile(path); }
+    // The files the run shares with its other core, or a batch with its other documents; without
+    // it the context keeps its own.
+    void shareRunFiles(RunFiles* files) { files_ = files ? files : &ownFiles_; }
 
     // ---- output
     // Appends a periodicidade to the current conta with the model conta's first periodicidade
@@ -123,6 +129,8 @@ private:
     model::PeriodicidadeElement* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
     StatementReuse* reuse_ = nullptr;
+    RunFiles ownFiles_;
+    RunFiles* files_ = &ownFiles_;
 };
 
 }  // namespace lrf::generator

@@ -155,10 +155,12 @@ struct ModelWalk {
 // The figure blocks' side of one attachment: their context and the reuse of what it fetched.
 struct AttachmentFigures {
     AttachmentFigures(const RunParameters& parameters, exercise::DataModule& dataModule,
-                      RunObserver& observer, const QString& dataDirectory, bool reuseStatements,
-                      StatementReuse* shared, std::function<void(const QString&)> recorder)
+                      RunObserver& observer, const QString& dataDirectory, RunFiles& files,
+                      bool reuseStatements, StatementReuse* shared,
+                      std::function<void(const QString&)> recorder)
         : context(parameters, dataModule, observer, dataDirectory),
           reuse([&dataModule](const QString& sql) { return dataModule.connection().query(sql); }) {
+        context.shareRunFiles(&files);
         context.setStatementRecorder(std::move(recorder));
         // Reused rows stand for the whole run only inside its one snapshot transaction.
         if (reuseStatements && dataModule.connection().inTransaction())
@@ -176,14 +178,14 @@ public:
     SecondCoreWalk(const std::vector<OpcaoPlace>& places, const RunParameters& parameters,
                    const GenerationObserver& runObserver, exercise::DataModule& dataModule,
                    const exercise::DataModule::StatementTrace& trace, const QString& dataDirectory,
-                   bool reuseStatements, StatementReuse* sharedReuse,
+                   RunFiles& files, bool reuseStatements, StatementReuse* sharedReuse,
                    const std::function<void(const QString&)>& recorder,
                    const std::vector<std::unique_ptr<FigureFamily>>& families)
         : places_(places),
           dataModule_(dataModule),
           core_(int(places.size()), [&runObserver] { return runObserver.cancelPending(); }),
-          figures_(parameters, dataModule, core_.observer(), dataDirectory, reuseStatements, sharedReuse,
-                   recorded(recorder)),
+          figures_(parameters, dataModule, core_.observer(), dataDirectory, files, reuseStatements,
+                   sharedReuse, recorded(recorder)),
           walk_{core_.observer(), figures_.context, families} {
         if (trace)
             dataModule_.setStatementTrace(
@@ -256,7 +258,9 @@ bool DocumentAssembly::run(const RunParameters& parameters) {
 
 void DocumentAssembly::assemble(const RunParameters& parameters) {
     const config::Settings& settings = dataModule_.settings();
-    const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
+    RunFiles ownFiles;
+    RunFiles& files = sharedFiles_ ? *sharedFiles_ : ownFiles;
+    const model::AccountModel model = files.accountModel(config::accountModelFile(settings));
 
     model::OutputDocument document;
     model::SistemaElement& root = document.bindRoot<model::SistemaElement>();
@@ -270,13 +274,13 @@ void DocumentAssembly::assemble(const RunParameters& parameters) {
 
     const std::vector<OpcaoPlace> places = documentSkeleton(root, model.cadastros);
     const QString dataDirectory = config::dataDirectory(settings);
-    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, reuseStatements_,
+    AttachmentFigures figures(parameters, dataModule_, observer_, dataDirectory, files, reuseStatements_,
                               sharedReuse_, recorder_);
     ModelWalk walk{observer_, figures.context, families_};
     std::optional<SecondCoreWalk> second;
     if (secondAttachment_) {
         second.emplace(places, parameters, observer_, *secondAttachment_, dataModule_.statementTrace(),
-                       dataDirectory, reuseStatements_, sharedSecondReuse_, recorder_, families_);
+                       dataDirectory, files, reuseStatements_, sharedSecondReuse_, recorder_, families_);
         walk.second = &second->core();
         second->start();
     }

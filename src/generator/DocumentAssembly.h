@@ -20,6 +20,7 @@ namespace lrf::generator {
 
 class FigureFamily;
 class StatementReuse;
+class RunFiles;
 
 // What the generator window (or the command line) sees of a run besides its progress.
 // The progress level of the whole run: reported once, at the start of the walk, as 0 of the
@@ -72,6 +73,9 @@ public:
         sharedSecondReuse_ = second;
     }
 
+    // The files kept for several runs at one moment (a batch); null: each run reads its own.
+    void setRunFiles(RunFiles* files) { sharedFiles_ = files; }
+
     // Returns whether the file was written. A cancel ends the run silently; any error shows
     // "ERRO: " and its text; neither writes anything.
     bool run(const RunParameters& parameters);
@@ -93,6 +97,7 @@ private:
     exercise::DataModule* secondAttachment_ = nullptr;
     StatementReuse* sharedReuse_ = nullptr;
     StatementReuse* sharedSecondReuse_ = nullptr;
+    RunFiles* sharedFiles_ = nullptr;
     QString writtenFile_;
     bool cancelled_ = false;
 };

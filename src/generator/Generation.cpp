@@ -62,7 +62,7 @@ bool hasRows(exercise::DataModule& dataModule, const QString& sql) {
 }  // namespace
 
 std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, MessageSink& messages,
-                                        const GenerationChoice& choice) {
+                                        const GenerationChoice& choice, RunFiles* files) {
     const config::Settings& settings = dataModule.settings();
     if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
         refuse(messages, kNoOutputFolderMessage);
@@ -97,7 +97,9 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
                            "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
             MessageIcon::Warning);
 
-    const model::AccountModel model = model::readAccountModel(config::accountModelFile(settings));
+    const QString modelFile = config::accountModelFile(settings);
+    const model::AccountModel model =
+        files ? files->accountModel(modelFile) : model::readAccountModel(modelFile);
     if (model.version != model::kLayoutVersion) {
         refuse(messages, QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos "
                                         "Auxiliares do TABDEF!!!"));
@@ -124,7 +126,9 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
 }
 
 GenerationSnapshot::GenerationSnapshot(exercise::DataModule& dataModule, const GenerationChoice& choice)
-    : dataModule_(dataModule), second_(openSecondAttachment(dataModule, choice)) {
+    : dataModule_(dataModule),
+      second_(openSecondAttachment(dataModule, choice)),
+      files_(std::make_unique<RunFiles>()) {
     // Every figure is read at one moment, and the job writes nothing. The second attachment's
     // snapshot starts right after the first one's: a moment later, as near as two transactions
     // can start.
@@ -143,7 +147,7 @@ DocumentRun runDocument(exercise::DataModule& dataModule, GenerationObserver& ob
                         const std::function<void(const QString&)>& statementRecorder, SharedReuse reuse) {
     std::optional<RunParameters> parameters;
     try {
-        parameters = prepareRun(dataModule, messages, choice);
+        parameters = prepareRun(dataModule, messages, choice, &snapshot.files());
     } catch (const Cancelled&) {
         return {GenerationOutcome::NotWritten, true, {}};  // stopped while reading the account model
     } catch (const Error& error) {
@@ -161,6 +165,7 @@ DocumentRun runDocument(exercise::DataModule& dataModule, GenerationObserver& ob
     assembly.setStatementReuse(!choice.statementsOneByOne);
     assembly.setSecondAttachment(snapshot.secondAttachment());
     assembly.setSharedReuse(reuse.first, reuse.second);
+    assembly.setRunFiles(&snapshot.files());
     if (!assembly.run(*parameters))
         return {GenerationOutcome::NotWritten, assembly.cancelled(), {}};
     return {GenerationOutcome::Written, false, assembly.writtenFile()};

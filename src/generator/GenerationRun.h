@@ -7,6 +7,7 @@
 
 #include "exercise/DataModule.h"
 #include "generator/Generation.h"
+#include "generator/RunFiles.h"
 
 namespace lrf::generator {
 
@@ -25,12 +26,15 @@ public:
     GenerationSnapshot& operator=(const GenerationSnapshot&) = delete;
 
     exercise::DataModule* secondAttachment() const { return second_.get(); }
+    // The files read at the snapshot's moment, each once.
+    RunFiles& files() const { return *files_; }
 
 private:
     exercise::DataModule& dataModule_;
     std::unique_ptr<exercise::DataModule> second_;
     std::optional<exercise::ReadOnlySnapshot> snapshot_;
     std::optional<exercise::ReadOnlySnapshot> secondSnapshot_;
+    std::unique_ptr<RunFiles> files_;
 };
 
 // Statement reuse that outlives one document: kept for both attachments over every document of

@@ -377,7 +377,12 @@ QString typedAmountText(const QString& typed, int width) {
 std::optional<dataset::Dataset> entityRecords(const ManualFile& file, const QString& dataDirectory,
                                               int entityCode, const QString& condition,
                                               ConsolidatedRecords consolidated) {
-    std::optional<dataset::Dataset> dataset = loadManualFile(file, dataDirectory);
+    return entityRecordsOf(loadManualFile(file, dataDirectory), file, entityCode, condition, consolidated);
+}
+
+std::optional<dataset::Dataset> entityRecordsOf(std::optional<dataset::Dataset> dataset,
+                                                const ManualFile& file, int entityCode,
+                                                const QString& condition, ConsolidatedRecords consolidated) {
     if (!dataset)
         return std::nullopt;
     QStringList parts;

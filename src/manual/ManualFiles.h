@@ -82,6 +82,10 @@ enum class ConsolidatedRecords { EveryEntity, EntityZero };
 std::optional<dataset::Dataset> entityRecords(
     const ManualFile& file, const QString& dataDirectory, int entityCode, const QString& condition = {},
     ConsolidatedRecords consolidated = ConsolidatedRecords::EveryEntity);
+// The same of records already read from the file (none: the file does not exist).
+std::optional<dataset::Dataset> entityRecordsOf(
+    std::optional<dataset::Dataset> records, const ManualFile& file, int entityCode,
+    const QString& condition = {}, ConsolidatedRecords consolidated = ConsolidatedRecords::EveryEntity);
 
 // An amount the PPP window keeps as typed text, read as the workstation reads it: Brazilian
 // Portuguese, "," before the decimals and "." between thousands ("1.500,50"). Blank text is 0.
