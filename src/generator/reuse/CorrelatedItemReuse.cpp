@@ -124,9 +124,14 @@ std::optional<QString> withFixedValues(const QString& subquery, const QSet<QStri
 
 std::optional<Parts> takenApart(const QString& sql) {
     static const QRegularExpression quoted(QStringLiteral("'(?:[^']|'')*'"));
-    static const QRegularExpression anySubquery(QStringLiteral("\\(\\s*SELECT\\b"), kCaseless);
-    if (!anySubquery.match(sql).hasMatch())
-        return std::nullopt;  // most statements: nothing to take apart
+    // Most statements have no subquery in their select list, or only in their conditions: the
+    // first subquery must come before the first FROM (one after a FROM inside an earlier item, as
+    // in EXTRACT(MONTH FROM …), leaves the statement to the engine).
+    static const QRegularExpression firstSubquery(QStringLiteral("\\(\\s*SELECT\\b"), kCaseless);
+    static const QRegularExpression firstFrom(QStringLiteral("\\bFROM\\b"), kCaseless);
+    const qsizetype firstSubqueryAt = firstSubquery.match(sql).capturedStart();
+    if (firstSubqueryAt < 0 || firstFrom.match(sql).capturedStart() < firstSubqueryAt)
+        return std::nullopt;
     const std::optional<SelectClauses> clauses = selectClauses(sql);
     if (!clauses)
         return std::nullopt;

@@ -24,7 +24,8 @@ namespace lrf::generator {
 // the row's column ("D.FUNCAO = '04'"), so that the subqueries of the walk form families of
 // statements answered from one grouped fetch. A subquery may name a column of the statement's own
 // tables only where it compares it with its namesake ("D.FUNCAO = B.FUNCAO"), which then compares
-// as the fixed value does.
+// as the fixed value does. The subqueries come before the statement's first FROM (a FROM inside an
+// earlier item leaves the statement to the engine).
 //
 // The first statement of each form (its text without the quoted values) goes to the engine as
 // written, for the description of its columns. A later one is put together from its parts when the
