@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "ChildProcess.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
@@ -22,18 +23,8 @@ constexpr int kBimesters = 6;
 
 // One sample installation for the suite, and its documents made one run each, as users made
 // them before batches: the reference every batch document must equal byte for byte.
-class BatchGenerate : public ::testing::Test {
+class BatchGenerate : public test::SampleSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation =
-            new SampleInstallation(createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
-    }
-    static void TearDownTestSuite() {
-        delete installation;
-        delete temp;
-    }
-
     static QString singleRun(int entity, int bimester) {
         const QString folder = temp->file(QStringLiteral("single/%1-%2").arg(entity).arg(bimester));
         const QString path = folder + QStringLiteral("/lrfcapturacontas.xml");
@@ -78,13 +69,7 @@ protected:
     static QString batchDocument(int entity, int bimester) {
         return QStringLiteral("entidade-%1/bimestre-%2/lrfcapturacontas.xml").arg(entity).arg(bimester);
     }
-
-    static test::TempDir* temp;
-    static SampleInstallation* installation;
 };
-
-test::TempDir* BatchGenerate::temp = nullptr;
-SampleInstallation* BatchGenerate::installation = nullptr;
 
 TEST_F(BatchGenerate, EveryEntityAndBimesterIsTheSingleRunsDocumentByteForByte) {
     const QString out = temp->file(QStringLiteral("all"));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "CapturedRun.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "UnwritableFolder.h"
@@ -22,27 +23,11 @@ using namespace lrf::generator;
 
 namespace {
 
-// One sample installation for the whole suite: creating one costs a second.
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public test::SampleSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation = new cli::SampleInstallation(
-            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
-    }
-    static void TearDownTestSuite() {
-        delete installation;
-        delete temp;
-    }
     static int lrf(QStringList arguments) { return cli::runCommand(arguments); }
     static QString output(const QString& name) { return temp->file(name); }
-
-    static test::TempDir* temp;
-    static cli::SampleInstallation* installation;
 };
-
-test::TempDir* CommandLineTest::temp = nullptr;
-cli::SampleInstallation* CommandLineTest::installation = nullptr;
 
 // The names of the elements below the root, in document order, as "tag:name".
 QStringList elementNames(const QByteArray& document) {

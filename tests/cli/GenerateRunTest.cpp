@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
@@ -21,18 +22,12 @@ using namespace lrf;
 
 namespace {
 
-// One sample installation for the suite: runs read it, none changes it.
-class GenerateRunTest : public ::testing::Test {
+class GenerateRunTest : public test::SampleSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation = new cli::SampleInstallation(
-            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
-    }
     static void TearDownTestSuite() {
         delete scaledInstallation;
-        delete installation;
-        delete temp;
+        scaledInstallation = nullptr;
+        SampleSuite::TearDownTestSuite();
     }
     static QString folder(const QString& name) {
         const QString path = temp->file(name);
@@ -56,14 +51,8 @@ protected:
         return *scaledInstallation;
     }
 
-    static test::TempDir* temp;
-    static cli::SampleInstallation* installation;
-    static cli::SampleInstallation* scaledInstallation;
+    static inline cli::SampleInstallation* scaledInstallation = nullptr;
 };
-
-test::TempDir* GenerateRunTest::temp = nullptr;
-cli::SampleInstallation* GenerateRunTest::installation = nullptr;
-cli::SampleInstallation* GenerateRunTest::scaledInstallation = nullptr;
 
 class QuietObserver : public generator::GenerationObserver {
 public:

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "CapturedRun.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
@@ -28,24 +29,7 @@ private:
     QString previous_;
 };
 
-class InstallationCommandTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation = new cli::SampleInstallation(
-            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
-    }
-    static void TearDownTestSuite() {
-        delete installation;
-        delete temp;
-    }
-
-    static test::TempDir* temp;
-    static cli::SampleInstallation* installation;
-};
-
-test::TempDir* InstallationCommandTest::temp = nullptr;
-cli::SampleInstallation* InstallationCommandTest::installation = nullptr;
+class InstallationCommandTest : public test::SampleSuite<> {};
 
 const QString kSampleEntities = QStringLiteral(
     "Código\tNome\tTipo\tAdministração\n"

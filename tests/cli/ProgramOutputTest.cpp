@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "ChildProcess.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 
@@ -32,30 +33,15 @@ ProgramRun runProgram(const QStringList& arguments,
             QString::fromUtf8(lrf.readAllStandardError())};
 }
 
-class ProgramOutputTest : public ::testing::Test {
+class ProgramOutputTest : public test::SampleSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation =
-            new SampleInstallation(createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
-    }
-    static void TearDownTestSuite() {
-        delete installation;
-        delete temp;
-    }
     static QStringList generate(const QString& out) {
         QDir().mkpath(out);
         return {QStringLiteral("generate"), QStringLiteral("--ini"), installation->iniFile,
                 QStringLiteral("--entity"), QStringLiteral("1"),     QStringLiteral("--bimester"),
                 QStringLiteral("2"),        QStringLiteral("--out"), out};
     }
-
-    static test::TempDir* temp;
-    static SampleInstallation* installation;
 };
-
-test::TempDir* ProgramOutputTest::temp = nullptr;
-SampleInstallation* ProgramOutputTest::installation = nullptr;
 
 TEST_F(ProgramOutputTest, GenerateLogsPlainLinesUpToTheCountersEndThenTheMessage) {
     const ProgramRun run = runProgram(generate(temp->file(QStringLiteral("log"))));

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "ChildProcess.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/SampleInstallation.h"
 #include "config/InstallationFiles.h"
@@ -16,12 +17,10 @@ namespace {
 // `lrf generate` as a user's shell or a service manager runs it, stopped by a real signal while
 // the run goes on (reading its account model). The client library once took SIGTERM for itself: the run ended
 // with "ERRO: connection shutdown" and exit 1.
-class GenerateTermination : public ::testing::TestWithParam<std::pair<int, int>> {
+class GenerateTermination : public test::SampleSuite<::testing::TestWithParam<std::pair<int, int>>> {
 protected:
     static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation =
-            new SampleInstallation(createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
+        SampleSuite::SetUpTestSuite();
         // The sample run takes about a second: a model with 900 000 more (empty) cadastros keeps
         // the run in the reading of its model for seconds, where a signal once waited.
         const QString model = installation->tableDefinitions + config::kAccountModelFileName;
@@ -32,17 +31,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    static void TearDownTestSuite() {
-        delete installation;
-        delete temp;
-    }
-
-    static test::TempDir* temp;
-    static SampleInstallation* installation;
 };
-
-test::TempDir* GenerateTermination::temp = nullptr;
-SampleInstallation* GenerateTermination::installation = nullptr;
 
 TEST_P(GenerateTermination, EndsTheRunWithTheSignalsStatusAndNoFile) {
     const auto [signal, status] = GetParam();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "../viewer/TestDocuments.h"
+#include "SampleSuite.h"
 #include "TempDir.h"
 #include "cli/Commands.h"
 #include "cli/SampleInstallation.h"
@@ -57,12 +58,10 @@ private:
     int err_;
 };
 
-class ViewCommandTest : public ::testing::Test {
+class ViewCommandTest : public test::SampleSuite<> {
 protected:
     static void SetUpTestSuite() {
-        temp = new test::TempDir;
-        installation = new cli::SampleInstallation(
-            cli::createSampleInstallation({temp->file(QStringLiteral("vorn")), 2009}));
+        SampleSuite::SetUpTestSuite();
         folder = new QString(temp->file(QStringLiteral("doc")));
         QDir().mkpath(*folder);
         test::writeTestDocument(
@@ -93,17 +92,12 @@ protected:
     }
     static void TearDownTestSuite() {
         delete folder;
-        delete installation;
-        delete temp;
+        SampleSuite::TearDownTestSuite();
     }
 
-    static test::TempDir* temp;
-    static cli::SampleInstallation* installation;
     static QString* folder;
 };
 
-test::TempDir* ViewCommandTest::temp = nullptr;
-cli::SampleInstallation* ViewCommandTest::installation = nullptr;
 QString* ViewCommandTest::folder = nullptr;
 
 // The folder or the document's own path: the same document, named on the first line.
