@@ -1,10 +1,7 @@
 #include "compare/DocumentTree.h"
 
-#include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 
-#include "common/Error.h"
 #include "model/DocumentReading.h"
 
 namespace lrf::compare {
@@ -65,11 +62,7 @@ Element parseDocumentTree(const QByteArray& bytes, const QString& fileName) {
 }
 
 Element readDocumentTree(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parseDocumentTree(file.readAll(), path);
+    return parseDocumentTree(model::readDocumentFile(path), path);
 }
 
 }  // namespace lrf::compare

@@ -1,6 +1,7 @@
 #include "model/DocumentReading.h"
 
 #include <QDir>
+#include <QFile>
 #include <QXmlStreamReader>
 
 #include "common/Error.h"
@@ -13,6 +14,14 @@ QString SharedTexts::shared(const QString& text) {
         return *found;
     texts_.insert(text);
     return text;
+}
+
+QByteArray readDocumentFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return file.readAll();
 }
 
 void throwInvalidDocumentXml(const QXmlStreamReader& reader, const QString& fileName, const QString& reason) {

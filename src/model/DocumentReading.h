@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
@@ -15,6 +16,9 @@ public:
 private:
     QSet<QString> texts_;
 };
+
+// The bytes of a document file; throws lrf::Error naming the file when it cannot be read.
+QByteArray readDocumentFile(const QString& path);
 
 // The error of a document file that does not read as XML, naming the file and, when the reader
 // knows it, the line.

@@ -1,10 +1,7 @@
 #include "viewer/ViewerDocument.h"
 
-#include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 
-#include "common/Error.h"
 #include "model/DocumentReading.h"
 
 namespace lrf::viewer {
@@ -100,11 +97,7 @@ Sistema parseViewerDocument(const QByteArray& bytes, const QString& fileName) {
 }
 
 Sistema readViewerDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parseViewerDocument(file.readAll(), path);
+    return parseViewerDocument(model::readDocumentFile(path), path);
 }
 
 }  // namespace lrf::viewer
