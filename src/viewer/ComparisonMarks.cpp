@@ -90,7 +90,7 @@ CellMarks ComparisonMarks::marksFor(const TipoPosition& position, const DisplayT
     return marks;
 }
 
-QString ComparisonMarks::summary(const TipoPosition* shown, const DisplayTable* table) const {
+QString ComparisonMarks::summary(std::optional<qsizetype> markedInShownTipo) const {
     if (!active_)
         return {};
     int changed = 0;
@@ -105,8 +105,8 @@ QString ComparisonMarks::summary(const TipoPosition* shown, const DisplayTable* 
         return text + QStringLiteral("as mesmas figuras.");
     text += changed == 1 ? QStringLiteral("1 figura diferente")
                          : QStringLiteral("%1 figuras diferentes").arg(changed);
-    if (shown && table)
-        text += QStringLiteral(" (%1 células marcadas neste tipo)").arg(marksFor(*shown, *table).size());
+    if (markedInShownTipo)
+        text += QStringLiteral(" (%1 células marcadas neste tipo)").arg(*markedInShownTipo);
     if (onlyHere > 0)
         text += QStringLiteral("; %1 só neste documento").arg(onlyHere);
     if (onlyThere > 0)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 #include "compare/DocumentComparison.h"
@@ -30,8 +31,9 @@ public:
     // only in B is told on its conta's name.
     CellMarks marksFor(const TipoPosition& position, const DisplayTable& table) const;
 
-    // "Comparado com …: N figuras diferentes (M neste tipo); …".
-    QString summary(const TipoPosition* shown, const DisplayTable* table) const;
+    // "Comparado com …: N figuras diferentes (M células marcadas neste tipo); …", the count of
+    // marks when a tipo is shown.
+    QString summary(std::optional<qsizetype> markedInShownTipo) const;
 
 private:
     compare::Comparison comparison_;

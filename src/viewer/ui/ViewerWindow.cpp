@@ -357,9 +357,10 @@ void ViewerWindow::showComparisonMarks() {
     QStringList fields;
     for (const dataset::FieldDef& field : session_.table().rows.fields())
         fields.append(field.name);
-    markedModel_->setMarks(position ? comparison_.marksFor(*position, session_.table()) : CellMarks{},
-                           fields);
-    comparisonSummary_->setText(comparison_.summary(position, position ? &session_.table() : nullptr));
+    const CellMarks marks = position ? comparison_.marksFor(*position, session_.table()) : CellMarks{};
+    markedModel_->setMarks(marks, fields);
+    comparisonSummary_->setText(
+        comparison_.summary(position ? std::optional<qsizetype>(marks.size()) : std::nullopt));
     comparisonSummary_->setVisible(comparison_.isActive());
 }
 
