@@ -14,11 +14,12 @@
 namespace lrf::generator {
 
 BlockContext::BlockContext(const RunParameters& parameters, exercise::DataModule& dataModule,
-                           RunObserver& observer, QString dataDirectory)
+                           RunObserver& observer, QString dataDirectory, RunFiles& files)
     : parameters_(parameters),
       dataModule_(dataModule),
       observer_(observer),
-      dataDirectory_(std::move(dataDirectory)) {}
+      dataDirectory_(std::move(dataDirectory)),
+      files_(files) {}
 
 void BlockContext::enter(model::CadastroElement& cadastro, model::OpcaoElement& opcao,
                          model::TipoElement& tipo, model::ContaElement& conta,
@@ -99,7 +100,7 @@ double BlockContext::figure(const QString& sql, const QString& column) {
 std::optional<dataset::Dataset> BlockContext::dataFileRecords(
     const manual::ManualFile& file, const QString& condition,
     manual::ConsolidatedRecords consolidated) const {
-    return manual::entityRecordsOf(files_->dataFile(manual::manualFilePath(file, dataDirectory_)), file,
+    return manual::entityRecordsOf(files_.dataFile(manual::manualFilePath(file, dataDirectory_)), file,
                                    parameters_.entityCode, condition, consolidated);
 }
 

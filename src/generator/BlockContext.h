@@ -32,8 +32,9 @@ class StatementReuse;
 // exercise databases, the manual-entry data files, and the periodicidade and dados elements.
 class BlockContext {
 public:
+    // files: what the run has read of its data files, shared with its other core.
     BlockContext(const RunParameters& parameters, exercise::DataModule& dataModule, RunObserver& observer,
-                 QString dataDirectory);
+                 QString dataDirectory, RunFiles& files);
 
     // ---- run parameters
     const RunParameters& parameters() const { return parameters_; }
@@ -87,10 +88,7 @@ public:
         manual::ConsolidatedRecords consolidated = manual::ConsolidatedRecords::EveryEntity) const;
     const QString& dataDirectory() const { return dataDirectory_; }
     // Any data file's records, read once for the run (none when it does not exist).
-    std::optional<dataset::Dataset> dataFile(const QString& path) const { return files_->dataFile(path); }
-    // The files the run shares with its other core, or a batch with its other documents; without
-    // it the context keeps its own.
-    void shareRunFiles(RunFiles* files) { files_ = files ? files : &ownFiles_; }
+    std::optional<dataset::Dataset> dataFile(const QString& path) const { return files_.dataFile(path); }
 
     // ---- output
     // Appends a periodicidade to the current conta with the model conta's first periodicidade
@@ -129,8 +127,7 @@ private:
     model::PeriodicidadeElement* periodicidade_ = nullptr;
     std::function<void(const QString&)> recorder_;
     StatementReuse* reuse_ = nullptr;
-    RunFiles ownFiles_;
-    RunFiles* files_ = &ownFiles_;
+    RunFiles& files_;
 };
 
 }  // namespace lrf::generator

@@ -158,9 +158,8 @@ struct AttachmentFigures {
                       RunObserver& observer, const QString& dataDirectory, RunFiles& files,
                       bool reuseStatements, StatementReuse* shared,
                       std::function<void(const QString&)> recorder)
-        : context(parameters, dataModule, observer, dataDirectory),
+        : context(parameters, dataModule, observer, dataDirectory, files),
           reuse([&dataModule](const QString& sql) { return dataModule.connection().query(sql); }) {
-        context.shareRunFiles(&files);
         context.setStatementRecorder(std::move(recorder));
         // Reused rows stand for the whole run only inside its one snapshot transaction.
         if (reuseStatements && dataModule.connection().inTransaction())

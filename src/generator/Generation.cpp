@@ -62,7 +62,7 @@ bool hasRows(exercise::DataModule& dataModule, const QString& sql) {
 }  // namespace
 
 std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, MessageSink& messages,
-                                        const GenerationChoice& choice, RunFiles* files) {
+                                        const GenerationChoice& choice, RunFiles& files) {
     const config::Settings& settings = dataModule.settings();
     if (choice.outputFolder.isEmpty() || !QFileInfo(choice.outputFolder).isDir()) {
         refuse(messages, kNoOutputFolderMessage);
@@ -97,9 +97,7 @@ std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, Messag
                            "Menu LDO > Digitação da LDO e digite as informações necessárias!!!"),
             MessageIcon::Warning);
 
-    const QString modelFile = config::accountModelFile(settings);
-    const model::AccountModel model =
-        files ? files->accountModel(modelFile) : model::readAccountModel(modelFile);
+    const model::AccountModel model = files.accountModel(config::accountModelFile(settings));
     if (model.version != model::kLayoutVersion) {
         refuse(messages, QStringLiteral("Layout do LRF não atualizado!!!\rEfetue a atualização dos Arquivos "
                                         "Auxiliares do TABDEF!!!"));
@@ -147,7 +145,7 @@ DocumentRun runDocument(exercise::DataModule& dataModule, GenerationObserver& ob
                         const std::function<void(const QString&)>& statementRecorder, SharedReuse reuse) {
     std::optional<RunParameters> parameters;
     try {
-        parameters = prepareRun(dataModule, messages, choice, &snapshot.files());
+        parameters = prepareRun(dataModule, messages, choice, snapshot.files());
     } catch (const Cancelled&) {
         return {GenerationOutcome::NotWritten, true, {}};  // stopped while reading the account model
     } catch (const Error& error) {

@@ -34,10 +34,10 @@ struct GenerationChoice {
 // The checks before a run and the run parameters: output folder, unclassified commitments and
 // health and education allocations (refusals), the sibling modules' files (warnings), the
 // layout version of the account model (refusal), the months, the exercise year and the entity.
-// Messages go to messages; none when the run may start. The account model is read through files
-// when given (the run's), else from its file.
+// Messages go to messages; none when the run may start. The account model is read through the
+// run's files.
 std::optional<RunParameters> prepareRun(exercise::DataModule& dataModule, MessageSink& messages,
-                                        const GenerationChoice& choice, RunFiles* files = nullptr);
+                                        const GenerationChoice& choice, RunFiles& files);
 
 enum class GenerationOutcome { Refused, Written, NotWritten };
 

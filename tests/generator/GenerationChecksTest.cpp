@@ -11,6 +11,7 @@
 #include "exercise/DataModule.h"
 #include "exercise/EntityEntries.h"
 #include "generator/Generation.h"
+#include "generator/RunFiles.h"
 #include "model/AccountModel.h"
 
 using namespace lrf;
@@ -41,7 +42,8 @@ protected:
     void sql(const QString& statement) { dataModule->connection().execute(statement); }
     std::optional<RunParameters> prepare(int entity = 12, int bimester = 3) {
         messages.shown.clear();
-        return prepareRun(*dataModule, messages, {entity, bimester, installation.directory()});
+        RunFiles files;
+        return prepareRun(*dataModule, messages, {entity, bimester, installation.directory()}, files);
     }
 
     test::TestInstallation installation;
@@ -139,7 +141,8 @@ TEST_F(GenerationChecksTest, RefusalsStopBeforeTheRun) {
 
     // A folder that does not exist is the first thing checked.
     messages.shown.clear();
-    EXPECT_FALSE(prepareRun(*dataModule, messages, {0, 1, installation.directory() + "nada/"}));
+    RunFiles files;
+    EXPECT_FALSE(prepareRun(*dataModule, messages, {0, 1, installation.directory() + "nada/"}, files));
     EXPECT_EQ(messages.shown,
               (QList<Message>{{QStringLiteral("Atenção"),
                                QStringLiteral("Local onde o Arquivo será gerado Inexistente!"),

@@ -41,7 +41,8 @@ QString BlockHarness::run(FigureFamily& family, const ContaPlace& place) {
     modelConta_ = place.conta;
 
     statements_.clear();
-    BlockContext context(parameters, *dataModule_, *observer_, installation_.dataDirectory());
+    RunFiles files;  // a computation is a run of its own: files written before it are read
+    BlockContext context(parameters, *dataModule_, *observer_, installation_.dataDirectory(), files);
     context.setStatementRecorder([this](const QString& sql) {
         statements_.append(sql);
         if (onStatement)
